@@ -1,0 +1,51 @@
+#pragma once
+// Feature modules connect the main window's menu and toolbar actions to their commands.
+// The main window creates every action (objectName "act" + the caption in CamelCase, see the
+// list below), then calls wireAllFeatures(); each feature file connects the actions it
+// serves. Actions no feature claims lead to one placeholder handler in the main window.
+
+#include "core/editorservices.h"
+#include "core/session.h"
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace korvel {
+
+struct MainContext
+{
+    Session &session;
+    EditorServices &services;
+    QWidget *window = nullptr;
+    // The action with that objectName; never null (a missing name is a programming error).
+    std::function<QAction *(const QString &objectName)> action;
+    // Registers a callback run whenever the grid's current cell or selection changes
+    // (bank, row 1..100). Direct Tune follows it.
+    std::function<void(std::function<void(int bank, int row)>)> onCurrentCellChanged;
+    // Marks an action as served so the placeholder handler leaves it alone.
+    std::function<void(QAction *)> claim;
+};
+
+// Action objectNames the feature modules rely on (the main window creates all of them):
+//  table operations: actClearSelectedLines actInsertEmptyLine actRemoveAllEmptyLines
+//    actRemoveSelectedLines actDelete actClearAllLockoutChannels actFillDown actFillSeries
+//    actShiftChannelUp actShiftChannelDown actSortAscending actSortDescending
+//    actFindDuplicatesCurrentBank actFindDuplicatesAllBanks actFindDuplicatesIncludingSubtone
+//    actRemoveDuplicateChannels actCenterMemoryTags actLeftJustify actCheckDataInTable
+//    actBandplanCheckCurrentBank actBandplanCheckAllBanks
+//  copy/move/swap, find: actCopyMoveSwapChannels actCopyMoveSwapBanks actFind actReplace
+//  dialogs: actEasyFill actBankTags actActiveBanks actPriorityChannels actSoftwareOptions
+//  scanner: actReadDataFromScanner actSendDataToScanner actDirectTune
+
+void wireAllFeatures(MainContext &ctx);
+
+// One function per feature file.
+void wireTableOperations(MainContext &ctx);   // tableopswiring.cpp
+void wireCopyMoveFind(MainContext &ctx);      // copymovewiring.cpp
+void wireEditorDialogs(MainContext &ctx);     // dialogswiring.cpp
+void wireTransferCommands(MainContext &ctx);  // transferwiring.cpp
+
+} // namespace korvel
