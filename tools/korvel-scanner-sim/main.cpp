@@ -1,1 +1,244 @@
-int main() { return 0; }
+// korvel-scanner-sim: a simulated scanner behind a pseudo-terminal.
+//
+//   korvel-scanner-sim --model M [--load FILE.mem] [--dump FILE.mem] [--baud N]
+//                      [--transcript FILE] [--demo] [--no-pacing] [--any-baud]
+//                      [--drop N]... [--drop-match TEXT]... [--silent-after N]
+//                      [--delay MS] [--turnaround MS] [--split PIECES] [--split-pause MS]
+//                      [--garble N]... [--no-cr N]...
+//
+// The first line of standard output is the device path of the pseudo-terminal. The scanner
+// then serves until SIGINT or SIGTERM, and writes --dump and --transcript on the way out.
+// Output is paced at --baud (10 bits per byte). A client that sets another speed on the line
+// is not understood, as with a real scanner.
+
+#include "core/values.h"
+#include "sim/scannersimulator.h"
+#include "sim/simulatorfiles.h"
+#include "sim/simulatorlineport.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace korvel;
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onSignal(int)
+{
+    g_stop = 1;
+}
+
+struct SpeedCode
+{
+    speed_t code;
+    int baud;
+};
+
+const SpeedCode Speeds[] = {{B1200, 1200},   {B2400, 2400},   {B4800, 4800},   {B9600, 9600},
+                            {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+
+int baudOf(speed_t code)
+{
+    for (const SpeedCode &s : Speeds)
+        if (s.code == code)
+            return s.baud;
+    return 0;
+}
+
+speed_t codeOf(int baud)
+{
+    for (const SpeedCode &s : Speeds)
+        if (s.baud == baud)
+            return s.code;
+    return B19200;
+}
+
+// The speed the client set on its end of the line (0 when it cannot be told).
+int clientBaud(int slave)
+{
+    termios t{};
+    if (tcgetattr(slave, &t) != 0)
+        return 0;
+    return baudOf(cfgetospeed(&t));
+}
+
+bool writeTranscript(const ScannerSimulator &sim, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const TranscriptEntry &e : sim.transcript()) {
+        const QByteArray stamp = QByteArray::number(double(e.elapsedMs) / 1000.0, 'f', 3);
+        f.write(stamp + ' ' + e.command + "\r\n");
+    }
+    return f.error() == QFile::NoError;
+}
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "korvel-scanner-sim: %s\n", qPrintable(text));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvel-scanner-sim"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("A simulated scanner behind a pseudo-terminal."));
+    p.addHelpOption();
+    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("BC250D, BC296D, BC785D, BC796D or UBC3300."), QStringLiteral("M"));
+    const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Load the memory from a MEM file."), QStringLiteral("FILE"));
+    const QCommandLineOption dump(QStringLiteral("dump"), QStringLiteral("Write the memory to a MEM file at the end."), QStringLiteral("FILE"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Start with the demo memory."));
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (default 19200)."), QStringLiteral("N"), QStringLiteral("19200"));
+    const QCommandLineOption anyBaud(QStringLiteral("any-baud"), QStringLiteral("Understand the client at any speed the model supports."));
+    const QCommandLineOption noPacing(QStringLiteral("no-pacing"), QStringLiteral("Send replies at once instead of at line speed."));
+    const QCommandLineOption transcript(QStringLiteral("transcript"), QStringLiteral("Write the commands received to FILE at the end."), QStringLiteral("FILE"));
+    const QCommandLineOption drop(QStringLiteral("drop"), QStringLiteral("Drop the reply to the N-th command (repeatable)."), QStringLiteral("N"));
+    const QCommandLineOption dropMatch(QStringLiteral("drop-match"), QStringLiteral("Drop the replies to every command starting with TEXT (repeatable)."), QStringLiteral("TEXT"));
+    const QCommandLineOption silentAfter(QStringLiteral("silent-after"), QStringLiteral("Answer no command after the N-th."), QStringLiteral("N"));
+    const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Delay every reply by MS milliseconds."), QStringLiteral("MS"));
+    const QCommandLineOption turnaround(QStringLiteral("turnaround"), QStringLiteral("Time between a command and its reply (ms)."), QStringLiteral("MS"));
+    const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("Send every reply in PIECES pieces."), QStringLiteral("PIECES"));
+    const QCommandLineOption splitPause(QStringLiteral("split-pause"), QStringLiteral("Pause between pieces (ms, default 20)."), QStringLiteral("MS"), QStringLiteral("20"));
+    const QCommandLineOption garbleOpt(QStringLiteral("garble"), QStringLiteral("Garble the reply to the N-th command (repeatable)."), QStringLiteral("N"));
+    const QCommandLineOption noCr(QStringLiteral("no-cr"), QStringLiteral("Send the reply to the N-th command without its CR (repeatable)."), QStringLiteral("N"));
+    for (const auto &o : {model, load, dump, demo, baud, anyBaud, noPacing, transcript, drop, dropMatch, silentAfter,
+                          delay, turnaround, split, splitPause, garbleOpt, noCr})
+        p.addOption(o);
+    p.process(app);
+
+    Model m;
+    if (!p.isSet(model) || !modelFromName(p.value(model), &m))
+        return fail(QStringLiteral("--model must be one of BC250D, BC296D, BC785D, BC796D, UBC3300"));
+    const int lineBaud = p.value(baud).toInt();
+    ScannerSimulator sim(m);
+    if (!sim.speedSupported(lineBaud))
+        return fail(QStringLiteral("the %1 does not support %2 baud").arg(modelName(m)).arg(p.value(baud)));
+    if (p.isSet(demo))
+        loadDemoMemory(sim);
+    if (p.isSet(load)) {
+        QString error;
+        if (!loadSimulatorMemory(sim, p.value(load), &error))
+            return fail(error);
+    }
+    if (!p.isSet(anyBaud))
+        sim.setScannerBaud(lineBaud);
+    sim.setPacing(!p.isSet(noPacing));
+    if (p.isSet(turnaround))
+        sim.setTurnaroundMs(p.value(turnaround).toInt());
+
+    auto numbers = [&](const QCommandLineOption &o) {
+        QList<int> out;
+        for (const QString &v : p.values(o))
+            out << v.toInt();
+        return out;
+    };
+    for (int n : numbers(drop))
+        sim.addFault({FaultRule::Drop, n, {}, -1, 0, 2});
+    for (const QString &t : p.values(dropMatch))
+        sim.addFault({FaultRule::Drop, 0, t.toLatin1(), -1, 0, 2});
+    for (int n : numbers(garbleOpt))
+        sim.addFault({FaultRule::Garble, n, {}, -1, 0, 2});
+    for (int n : numbers(noCr))
+        sim.addFault({FaultRule::NoFinalCr, n, {}, -1, 0, 2});
+    if (p.isSet(delay))
+        sim.addFault({FaultRule::Delay, 0, {}, -1, p.value(delay).toInt(), 2});
+    if (p.isSet(split))
+        sim.addFault({FaultRule::Split, 0, {}, -1, p.value(splitPause).toInt(), p.value(split).toInt()});
+    if (p.isSet(silentAfter))
+        sim.setSilentAfter(p.value(silentAfter).toInt());
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        return fail(QStringLiteral("openpty failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    cfsetispeed(&t, codeOf(lineBaud));
+    cfsetospeed(&t, codeOf(lineBaud));
+    tcsetattr(slave, TCSANOW, &t);
+    // The slave stays open here for the whole run, so the master never sees a hang-up when a
+    // client closes the device and opens it again.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+
+    int seenBaud = clientBaud(slave);
+    sim.lineOpened(seenBaud);
+    QByteArray pendingOut;
+    while (!g_stop) {
+        int timeoutMs = 50;
+        if (const auto next = sim.nextDue()) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - SimClock::now()).count();
+            timeoutMs = int(std::clamp<long long>(wait, 0, 50));
+        }
+        if (!pendingOut.isEmpty())
+            timeoutMs = std::min(timeoutMs, 5);
+        pollfd pfd{master, POLLIN, 0};
+        const int r = poll(&pfd, 1, timeoutMs);
+        if (r < 0 && errno != EINTR)
+            break;
+        // The client's speed: a change is a new line setting, as when a port is reopened.
+        const int b = clientBaud(slave);
+        if (b != seenBaud) {
+            seenBaud = b;
+            sim.lineOpened(b);
+        }
+        if (r > 0 && (pfd.revents & POLLIN)) {
+            char buf[512];
+            for (;;) {
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                sim.receive(QByteArray(buf, int(n)), SimClock::now());
+            }
+        }
+        pendingOut += sim.takeDue(SimClock::now());
+        while (!pendingOut.isEmpty()) {
+            const ssize_t n = write(master, pendingOut.constData(), size_t(pendingOut.size()));
+            if (n <= 0)
+                break; // the pty buffer is full; try again on the next turn
+            pendingOut.remove(0, int(n));
+        }
+    }
+
+    close(master);
+    close(slave);
+
+    int rc = 0;
+    if (p.isSet(dump)) {
+        QString error;
+        if (!dumpSimulatorMemory(sim, p.value(dump), &error))
+            rc = fail(QStringLiteral("cannot write %1: %2").arg(p.value(dump), error));
+    }
+    if (p.isSet(transcript) && !writeTranscript(sim, p.value(transcript)))
+        rc = fail(QStringLiteral("cannot write %1").arg(p.value(transcript)));
+    return rc;
+}
