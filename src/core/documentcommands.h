@@ -22,12 +22,21 @@ public:
     bool save();
     bool saveAs();
 
+    // True when the last save or save-as chose a file but could not write it (the user has
+    // seen why). Callers that were about to drop the image stop then.
+    bool lastSaveFailed() const { return m_saveFailed; }
+
 private:
     bool askSaveBeforeClearing();         // false = cancelled
     bool writeTo(const QString &path);
+    bool saveAsDialogAndWrite();
+    bool readKorvel(const QString &path);
+    bool readTalmex(const QString &path);
+    void showMessage(const QString &text);
 
     Session &m_session;
     EditorServices &m_services;
+    bool m_saveFailed = false;
 };
 
 } // namespace korvel
