@@ -1,9 +1,13 @@
 #pragma once
 // Start-up and shut-down of the program, as logic: the windows call these in order.
 
+#include "settingsfiles.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
+
+class QDateTime;
 
 namespace korvel {
 
@@ -15,6 +19,16 @@ class EditorServices;
 // com250.ini holds a port outside 1..19: the message has been shown through the session's
 // prompter and the program must end.
 bool loadSettings(Session &session);
+// The same with setup.ini keys replaced for this run (korvel-cli --set KEY=VALUE).
+bool loadSettings(Session &session, const SetupOverrides &overrides);
+
+// A folder value read from the registry: "unknown" is the program folder; a Windows path
+// naming a drive is a place under the user's home folder.
+QString folderValue(const Session &session, const QString &stored);
+
+// Name of the automatic backup made at that moment: date + "_" + time + " membackup.mem" in
+// the user's locale format, with ":", "/" and "\" replaced by "_".
+QString backupFileName(const QDateTime &when);
 
 // Start-up after the splash: defdata.ini, ID list tags, bank tags (+ names.dat when remtags),
 // trunk types (TTYPE.dat when remtrunk), clears every channel, bandplan.dat (with its message
