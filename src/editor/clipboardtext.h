@@ -1,0 +1,32 @@
+#pragma once
+// Clipboard texts of the memory table (cells separated by Tab, rows by CR), the frequency
+// harvest of "Paste Frequencies", and the bank-empty summary. Pure logic.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace korvel {
+
+class MemoryImage;
+
+// Rows joined by CR, cells by Tab (the grid's clip text).
+QString joinClipText(const QList<QStringList> &rows);
+// The clipboard text made ready for the grid: LF and every character above code 126 dropped,
+// then split into rows at CR and cells at Tab. A trailing CR does not start an extra row.
+QList<QStringList> splitClipText(const QString &text);
+
+// Frequencies found in free text: separators become spaces, letters and the like vanish, and
+// every piece holding a "." whose value is above 25 is kept once (first occurrence), at most
+// 100 of them.
+QStringList harvestFrequencies(const QString &text);
+
+// Bank-empty strip ("1-2-..." with "10" and "D") and the message lines for the empty banks.
+struct BankEmptyStatus
+{
+    QString strip;
+    QStringList messageLines;
+};
+BankEmptyStatus bankEmptyStatus(const MemoryImage &image);
+
+} // namespace korvel

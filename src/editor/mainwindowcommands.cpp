@@ -1,0 +1,233 @@
+// The commands the main window serves itself: the File menu (through DocumentCommands), the
+// clipboard, undo, bank switching, the bank-empty summary, default data and help.
+
+#include "mainwindow.h"
+
+#include "clipboardtext.h"
+#include "defaultdatadialog.h"
+#include "editorstrip.h"
+#include "memorygrid.h"
+
+#include "core/prompter.h"
+#include "core/session.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QToolBar>
+#include <QUrl>
+
+namespace korvel {
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+}
+
+void MainWindow::connectOwnCommands()
+{
+    auto own = [this](const char *name, auto &&slot) {
+        QAction *a = action(QLatin1String(name));
+        m_claimed.insert(a);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    auto afterDocument = [this] {
+        redrawBank();
+        refreshBankCaptions();
+        updateCaption();
+    };
+    own("actNew", [this, afterDocument] { m_documents.newDocument(); afterDocument(); });
+    own("actOpen", [this, afterDocument] { m_documents.open(); afterDocument(); });
+    own("actOpenTalmexMemFile", [this, afterDocument] { m_documents.openTalmex(); afterDocument(); });
+    own("actSave", [this, afterDocument] { m_documents.save(); afterDocument(); });
+    own("actSaveAs", [this, afterDocument] { m_documents.saveAs(); afterDocument(); });
+    own("actExit", [this] { close(); });
+
+    own("actUndo", [this] { undo(); });
+    own("actCut", [this] { copyCells(true); });
+    own("actCopy", [this] { copyCells(false); });
+    own("actPaste", [this] { paste(); });
+    own("actPasteFrequencies", [this] { pasteFrequencies(); });
+    own("actCutLines", [this] { selectWholeRows(); copyCells(true); });
+    own("actCopyLines", [this] { selectWholeRows(); copyCells(false); });
+    own("actPasteLines", [this] { selectWholeRows(); paste(); });
+    own("actSelectAll", [this] {
+        GridSelection all;
+        all.anchorRow = 1;
+        all.endRow = ChannelsPerBank;
+        all.anchorColumn = 1;
+        all.endColumn = m_model.dataColumnCount();
+        m_grid->setGridSelection(all);
+    });
+    own("actClearCurrentBank", [this] { clearCurrentBank(); });
+    own("actShowBankEmptyStatus", [this] { showBankEmptyStatus(); });
+    own("actToolbar", [this](bool on) { toggleToolbars(on); });
+    for (int b = 0; b <= DummyBank; ++b) {
+        QAction *a = m_bankActions[b];
+        m_claimed.insert(a);
+        connect(a, &QAction::triggered, this, [this, b] { setCurrentBank(b); });
+    }
+    own("actSetupDefaultData", [this] { editDefaultData(); });
+    own("actContents", [this] { openHelp(QStringLiteral("index.html")); });
+    own("actSearchForHelpOn", [this] { openHelp(QStringLiteral("keywords.html")); });
+    own("actReadUserManual", [this] { readUserManual(); });
+    own("actKeyboardShortcuts", [this] { showKeyboardShortcuts(); });
+    own("actAbout", [this] { showAbout(); });
+}
+
+void MainWindow::copyCells(bool cut)
+{
+    saveUndo();
+    const QString text = m_editor.copyText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    if (cut)
+        m_editor.clearSelectedCells();
+    markModified();
+    m_strip->follow();
+}
+
+void MainWindow::selectWholeRows()
+{
+    GridSelection s = m_grid->gridSelection();
+    s.anchorColumn = 1;
+    s.endColumn = m_model.dataColumnCount();
+    m_grid->setGridSelection(s);
+}
+
+void MainWindow::paste()
+{
+    saveUndo();
+    m_editor.pasteText(QGuiApplication::clipboard()->text());
+    markModified();
+    m_strip->follow();
+}
+
+void MainWindow::pasteFrequencies()
+{
+    saveUndo();
+    m_editor.pasteFrequencies(QGuiApplication::clipboard()->text());
+    markModified();
+    m_strip->follow();
+}
+
+void MainWindow::undo()
+{
+    if (!m_session.undo.restore(m_session.image, m_session.currentBank)) {
+        m_session.prompter->beep();
+        return;
+    }
+    markModified();
+    redrawBank();
+}
+
+void MainWindow::clearCurrentBank()
+{
+    const auto answer = m_session.prompter->ask(
+        QStringLiteral(" "), QStringLiteral("This will clear the current bank.") + CrLf + QStringLiteral("Are you sure?"),
+        Prompter::Yes | Prompter::No, Prompter::Icon::Question);
+    if (answer != Prompter::Yes)
+        return;
+    saveUndo();
+    const int bank = m_session.currentBank;
+    MemoryImage &image = m_session.image;
+    for (int c = 1; c <= ChannelsPerBank; ++c) {
+        for (int f = Tag; f < FieldCount; ++f)
+            image.at(bank, c, f) = QStringLiteral(" ");
+        image.at(bank, c, Frequency) = QStringLiteral("Empty");
+        image.comments[c][bank] = QStringLiteral(" ");
+    }
+    // The image no longer matches the file: other banks may hold unsaved edits too, so the
+    // document stays (or becomes) modified rather than being marked clean.
+    markModified();
+    redrawBank();
+}
+
+void MainWindow::showBankEmptyStatus()
+{
+    commitGrid();
+    const BankEmptyStatus s = bankEmptyStatus(m_session.image);
+    m_bankStatus->setText(s.strip);
+    m_session.prompter->message(s.messageLines.join(CrLf));
+}
+
+void MainWindow::showKeyboardShortcuts()
+{
+    const QStringList lines{
+        QStringLiteral("You can use these keyboard shortcuts,"),
+        QStringLiteral("depending on which column is active:"),
+        QStringLiteral("A = AM "),
+        QStringLiteral("F = FM "),
+        QStringLiteral("M = FM "),
+        QStringLiteral("N = NFM "),
+        QStringLiteral("W = WFM "),
+        QStringLiteral("CTRL + D = shift channel down "),
+        QStringLiteral("CTRL + U = shift channel up "),
+        QStringLiteral("0 = Off "),
+        QStringLiteral("F = Off "),
+        QStringLiteral("1 = On "),
+        QStringLiteral("N = On "),
+        QStringLiteral("Space = toggle data"),
+        QStringLiteral("Space = scroll list up"),
+        QStringLiteral("Shift-Space = scroll list down"),
+        QStringLiteral("L = toggle CTCSS/DCS lockout on/off"),
+    };
+    m_session.prompter->message(lines.join(CrLf));
+}
+
+void MainWindow::showAbout()
+{
+    m_session.prompter->message(QStringLiteral("Korvel") + CrLf + QStringLiteral("for Uniden BC2xxD/7xxD/ UBC3300")
+                                    + CrLf + QStringLiteral("Version ") + QStringLiteral(KORVEL_VERSION) + CrLf
+                                    + QStringLiteral("Vandrel"),
+                                QStringLiteral("About Korvel"), Prompter::Icon::Information);
+}
+
+// The help comes as HTML pages shipped with the program and opens in the desktop's browser;
+// it takes the place of the WinHelp file (korvel.hlp) the Windows program opened at its
+// contents and keyword-search pages.
+void MainWindow::openHelp(const QString &page)
+{
+    QStringList folders{m_session.paths.file(QStringLiteral("help"))};
+    const QString appDir = QCoreApplication::applicationDirPath();
+    folders << appDir + QStringLiteral("/help") << appDir + QStringLiteral("/../share/korvel/help");
+    // In a build tree the pages sit in share/help of the source folder above the build folder.
+    QDir up(appDir);
+    for (int i = 0; i < 4 && up.cdUp(); ++i)
+        folders << up.filePath(QStringLiteral("share/help"));
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(page);
+        if (QFileInfo::exists(path)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+            return;
+        }
+    }
+}
+
+void MainWindow::readUserManual()
+{
+    // Errors are ignored: no manual, no viewer, nothing happens.
+    const QString path = m_session.paths.file(QStringLiteral("Manual/korvel.pdf"));
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::editDefaultData()
+{
+    DefaultDataDialog dialog(m_session.settings, m_session.settings.family(), this);
+    dialog.exec();
+}
+
+void MainWindow::toggleToolbars(bool on)
+{
+    m_session.settings.toolbar = on ? 1 : 0;
+    m_toolbar1->setVisible(on);
+    m_toolbar2->setVisible(on);
+    action(QStringLiteral("actToolbar"))->setChecked(on);
+}
+
+} // namespace korvel
