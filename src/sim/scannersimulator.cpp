@@ -114,6 +114,7 @@ int ScannerSimulator::lineOpened(int baud)
     m_input.clear();
     m_output.clear();
     m_lineFreeAt = SimTime{};
+    m_inputFreeAt = SimTime{};
     return m_session;
 }
 
@@ -170,17 +171,23 @@ void ScannerSimulator::receive(const QByteArray &bytes, SimTime now)
     std::lock_guard lock(m_mutex);
     if (!lineUsable())
         return;
-    m_input += bytes;
-    for (;;) {
-        const int cr = m_input.indexOf('\r');
-        if (cr < 0)
-            break;
-        QByteArray line = m_input.left(cr);
-        m_input.remove(0, cr + 1);
-        while (line.startsWith('\n'))
-            line.remove(0, 1);
+    // With pacing, the command's bytes take their time on the line too: a command is handled
+    // when its CR has arrived.
+    SimTime arrival = now;
+    for (char c : bytes) {
+        if (m_pacing) {
+            arrival = std::max(arrival, m_inputFreeAt) + byteTime();
+            m_inputFreeAt = arrival;
+        }
+        if (c != '\r') {
+            if (!(c == '\n' && m_input.isEmpty()))
+                m_input += c;
+            continue;
+        }
+        const QByteArray line = m_input;
+        m_input.clear();
         if (!line.isEmpty())
-            handleLine(line, now);
+            handleLine(line, arrival);
     }
 }
 

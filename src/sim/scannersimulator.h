@@ -78,7 +78,9 @@
 // ------
 // Every call takes the current time. A reply becomes available at the time its command's CR
 // arrived, plus the turnaround, plus any fault delay; with pacing on, its bytes leave one by one
-// at 10 bits per byte at the line speed, and replies never overtake each other. takeDue()
+// at 10 bits per byte at the line speed, and replies never overtake each other. Pacing applies to
+// the commands as well: the CR of a command written at t arrives after all its bytes have
+// crossed the line. takeDue()
 // returns what has arrived by a given time and nextDue() tells when the next byte comes, so a
 // door can wait exactly as long as a real line would without running a thread.
 //
@@ -274,7 +276,8 @@ private:
     int m_scannerBaud = 0;
     QByteArray m_input;
     std::deque<Segment> m_output;
-    SimTime m_lineFreeAt;
+    SimTime m_lineFreeAt;   // when the last reply byte queued leaves
+    SimTime m_inputFreeAt;  // when the last command byte received has arrived
     bool m_pacing = false;
     int m_turnaroundMs = 0;
 

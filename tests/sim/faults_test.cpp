@@ -131,7 +131,7 @@ TEST(SimulatorFaults, GarbledAndUnterminatedReplies)
     EXPECT_EQ(d.ask("MA001"), clean);
 }
 
-// 10 bits per byte at the line speed, one reply after the other.
+// 10 bits per byte at the line speed, both ways, one reply after the other.
 TEST(SimulatorFaults, PacingAtLineSpeed)
 {
     for (int baud : {4800, 9600, 19200}) {
@@ -141,13 +141,16 @@ TEST(SimulatorFaults, PacingAtLineSpeed)
         sim.lineOpened(baud);
         SimDriver d(sim);
         const auto byte = std::chrono::nanoseconds(10'000'000'000LL / baud);
-        d.send("SI\r\nVR\r\n"); // "SI BC785D\r" then "VR 1.02\r": 10 + 8 bytes
-        EXPECT_EQ(sim.takeDue(d.now() + byte - 1ns), QByteArray());
-        EXPECT_EQ(sim.takeDue(d.now() + byte * 5), QByteArray("SI BC"));
-        EXPECT_EQ(sim.takeDue(d.now() + byte * 10 - 1ns), QByteArray("785D"));
-        EXPECT_EQ(sim.takeDue(d.now() + byte * 10), QByteArray("\r"));
-        EXPECT_EQ(*sim.nextDue(), d.now() + byte * 11);
-        EXPECT_EQ(sim.takeDue(d.now() + byte * 18), QByteArray("VR 1.02\r"));
+        // "SI" CR arrives after 3 bytes, its reply "SI BC785D\r" takes 10; "VR" CR arrives
+        // after 7 bytes but its reply "VR 1.02\r" waits until the first one has left.
+        d.send("SI\r\nVR\r\n");
+        EXPECT_EQ(sim.takeDue(d.now() + byte * 4 - 1ns), QByteArray());
+        EXPECT_EQ(sim.takeDue(d.now() + byte * 8), QByteArray("SI BC"));
+        EXPECT_EQ(sim.takeDue(d.now() + byte * 13 - 1ns), QByteArray("785D"));
+        EXPECT_EQ(sim.takeDue(d.now() + byte * 13), QByteArray("\r"));
+        EXPECT_EQ(*sim.nextDue(), d.now() + byte * 14);
+        EXPECT_EQ(sim.takeDue(d.now() + byte * 21), QByteArray("VR 1.02\r"));
+        EXPECT_EQ(sim.transcript()[1].time, d.now() + byte * 7);
     }
 }
 

@@ -67,9 +67,9 @@ TEST(SimulatorLinePort, PacedReplyTakesItsTimeOnTheLine)
     t.start();
     port.write("MA001\r\n");
     const QByteArray line = readLine(port, 1000);
-    // 33 bytes at 4800 baud: 68.75 ms.
+    // 6 bytes up to the CR and 33 back at 4800 baud: 81.25 ms.
     EXPECT_EQ(line, QByteArray("C001 F00000000 TF DF LF AF RF NF\r"));
-    EXPECT_GE(t.elapsed(), 68);
+    EXPECT_GE(t.elapsed(), 81);
     EXPECT_LT(t.elapsed(), 300);
 }
 
