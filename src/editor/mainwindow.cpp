@@ -270,6 +270,7 @@ void MainWindow::commitGrid()
 void MainWindow::redrawBank()
 {
     const GridSelection keep = m_grid->gridSelection();
+    m_model.setAlignment(m_session.settings.align); // the options dialog may have changed it
     m_editor.redraw();
     m_grid->setGridSelection(keep);
     m_strip->refreshEasyTags();

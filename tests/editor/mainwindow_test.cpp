@@ -1,0 +1,214 @@
+// The main window's frame: every action exists and leads somewhere, the File menu through the
+// scripted file chooser, the shut-down questions and the files written at exit, and the
+// messages of the Options and Help menus.
+
+#include "windowfixture.h"
+
+#include "core/memfile.h"
+#include "core/startup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace korvel::test {
+
+TEST_F(WindowTest, EveryNamedActionExistsAndUnclaimedOnesReachThePlaceholder)
+{
+    openWindow();
+    const QStringList required = QStringLiteral(
+        "actClearSelectedLines actInsertEmptyLine actRemoveAllEmptyLines actRemoveSelectedLines actDelete "
+        "actClearAllLockoutChannels actFillDown actFillSeries actShiftChannelUp actShiftChannelDown "
+        "actSortAscending actSortDescending actFindDuplicatesCurrentBank actFindDuplicatesAllBanks "
+        "actFindDuplicatesIncludingSubtone actRemoveDuplicateChannels actCenterMemoryTags actLeftJustify "
+        "actCheckDataInTable actBandplanCheckCurrentBank actBandplanCheckAllBanks actCopyMoveSwapChannels "
+        "actCopyMoveSwapBanks actFind actReplace actEasyFill actBankTags actActiveBanks actPriorityChannels "
+        "actSoftwareOptions actReadDataFromScanner actSendDataToScanner actDirectTune").split(QLatin1Char(' '));
+    for (const QString &name : required)
+        EXPECT_NE(win->action(name), nullptr) << name.toStdString();
+
+    // Every action is reachable from the menu bar, and its name follows its caption.
+    QSet<QAction *> inMenus;
+    std::function<void(QMenu *)> walk = [&](QMenu *m) {
+        for (QAction *a : m->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else if (!a->isSeparator())
+                inMenus.insert(a);
+        }
+    };
+    for (QAction *top : win->menuBar()->actions())
+        walk(top->menu());
+    for (QAction *a : win->allActions()) {
+        EXPECT_TRUE(inMenus.contains(a)) << a->objectName().toStdString();
+        EXPECT_TRUE(a->objectName().startsWith(QLatin1String("act"))) << a->objectName().toStdString();
+    }
+
+    // An action nobody serves yet answers with the one placeholder message.
+    env.prompter.shown.clear();
+    win->action(QStringLiteral("actRadioReferenceWebservice"))->trigger();
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This feature is not available yet."));
+}
+
+TEST_F(WindowTest, ToolbarsHoldTheirButtonsInOrderWithImages)
+{
+    openWindow();
+    const auto bars = win->findChildren<QToolBar *>();
+    ASSERT_EQ(bars.size(), 2);
+    QToolBar *first = win->findChild<QToolBar *>(QStringLiteral("toolbar1"));
+    QToolBar *second = win->findChild<QToolBar *>(QStringLiteral("toolbar2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->actions().size(), 21);
+    EXPECT_EQ(second->actions().size(), 20);
+    EXPECT_EQ(first->actions().first()->objectName(), QStringLiteral("actExit"));
+    EXPECT_EQ(first->actions().last()->objectName(), QStringLiteral("actContents"));
+    EXPECT_EQ(second->actions().first()->objectName(), QStringLiteral("actPrint"));
+    EXPECT_EQ(second->actions().last()->objectName(), QStringLiteral("actShiftChannelDown"));
+    for (QToolBar *bar : {first, second})
+        for (QAction *a : bar->actions())
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    win->action(QStringLiteral("actToolbar"))->trigger();
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_TRUE(second->isHidden());
+    EXPECT_EQ(settings().toolbar, 0);
+}
+
+TEST_F(WindowTest, CaptionsFollowTagsAndModel)
+{
+    image().bankTags[0] = QStringLiteral("  Police");
+    image().bankTags[DummyBank] = QStringLiteral("Dummy");
+    openWindow(Model::BC796D);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Korvel for Uniden BC250/785/296/796/3300"));
+    EXPECT_EQ(win->bankTabs()->tabText(0), QStringLiteral("1:   Police"));
+    EXPECT_EQ(win->bankTabs()->tabText(DummyBank), QStringLiteral("Dummy"));
+    EXPECT_EQ(win->action(QStringLiteral("actBank1"))->text(), QStringLiteral("Police"));
+    EXPECT_TRUE(win->action(QStringLiteral("actBank1"))->isChecked());
+    EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("BC796D"));
+    settings().flags = ModelFlags::fromModel(Model::BC250D);
+    win->refreshModelCaption();
+    EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("BC250D"));
+    EXPECT_EQ(grid()->model()->columnCount(), 10);
+}
+
+TEST_F(WindowTest, OpenAndSaveAsThroughTheFileChooser)
+{
+    MemoryImage source;
+    source.clearAllChannels();
+    source.resetBankTables();
+    for (int b = 0; b < ScannerBanks; ++b)
+        for (int c = 1; c <= ChannelsPerBank; ++c)
+            source.at(b, c, Frequency) = QStringLiteral("0");
+    source.at(0, 2, Frequency) = QStringLiteral("0155.0150");
+    source.at(0, 2, Tag) = QStringLiteral("Fire, Dispatch");
+    source.at(0, 2, Mode) = QStringLiteral("2");
+    source.bankTags[0] = QStringLiteral("County");
+    const QString path = env.home(QStringLiteral("in.mem"));
+    ASSERT_TRUE(writeMemFile(source, settings(), path).ok);
+
+    openWindow();
+    env.files.answers << path;
+    win->action(QStringLiteral("actOpen"))->trigger();
+    ASSERT_EQ(env.files.requests.size(), 1);
+    EXPECT_EQ(env.files.requests[0].filter, QStringLiteral("KORVEL Data Files|*.mem|All Files|*.*"));
+    auto *m = grid()->model();
+    EXPECT_EQ(m->data(m->index(1, columnOf(Tag))).toString(), QStringLiteral("Fire, Dispatch"));
+    EXPECT_EQ(m->data(m->index(1, columnOf(Mode))).toString(), QStringLiteral("AM"));
+    EXPECT_EQ(win->bankTabs()->tabText(0), QStringLiteral("1: County"));
+    EXPECT_EQ(env.session.doc.name, path);
+
+    click(3, Frequency);
+    typeInGrid(QStringLiteral("146.52"));
+    const QString out = env.home(QStringLiteral("out"));
+    env.files.answers << out;
+    win->action(QStringLiteral("actSaveAs"))->trigger();
+    EXPECT_EQ(env.session.doc.name, out + QStringLiteral(".mem"));
+    MemoryImage back;
+    ASSERT_EQ(readMemFile(back, out + QStringLiteral(".mem")).status, MemReadResult::Ok);
+    EXPECT_EQ(back.at(0, 3, Frequency), QStringLiteral("0146.5200"));
+    EXPECT_EQ(back.at(0, 2, Tag), QStringLiteral("Fire, Dispatch"));
+    EXPECT_FALSE(env.session.doc.modified);
+}
+
+TEST_F(WindowTest, ShutDownAsksAndWritesSettingsAndColumnWidths)
+{
+    openWindow();
+    settings().window = 1;
+    // Cancel at "Exit Korvel?" keeps the window.
+    env.prompter.answer(Prompter::Cancel);
+    EXPECT_FALSE(win->close());
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("Exit Korvel?")});
+
+    // OK, then No at "Save data?": the program ends and writes its files.
+    env.prompter.shown.clear();
+    grid()->setColumnWidth(1, 200);
+    env.prompter.answer(Prompter::Ok);
+    env.prompter.answer(Prompter::No);
+    EXPECT_TRUE(win->close());
+    EXPECT_EQ(env.prompter.texts(), (QStringList{QStringLiteral("Exit Korvel?"), QStringLiteral("Save data?")}));
+    EXPECT_TRUE(QFile::exists(env.home(QStringLiteral("setup.ini"))));
+    EXPECT_TRUE(QFile::exists(env.home(QStringLiteral("lastused.sav"))));
+    EXPECT_TRUE(QFile::exists(env.home(QStringLiteral("window.dat"))));
+    const QList<int> widths = readColumnWidths(env.session);
+    ASSERT_EQ(widths.size(), 10);
+    EXPECT_EQ(widths[1], 200 * 15);
+}
+
+TEST_F(WindowTest, SavedColumnWidthsApplyAtStartUp)
+{
+    settings().tabwidth = 1;
+    writeColumnWidths(env.session, {1500, 3000, 900, 900, 900, 900, 900, 900, 900, 1200});
+    openWindow();
+    win->applyStartupLayout();
+    EXPECT_EQ(grid()->columnWidth(0), 100);
+    EXPECT_EQ(grid()->columnWidth(1), 200);
+    EXPECT_EQ(grid()->columnWidth(9), 80);
+}
+
+TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
+{
+    openWindow();
+    putChannel(1, QStringLiteral("0146.5200"));
+    image().at(2, 7, Frequency) = QStringLiteral("0147.0000");
+    env.prompter.answer(Prompter::No);
+    win->action(QStringLiteral("actClearCurrentBank"))->trigger();
+    EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This will clear the current bank.\r\nAre you sure?"));
+    EXPECT_EQ(env.prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
+
+    env.prompter.answer(Prompter::Yes);
+    win->action(QStringLiteral("actClearCurrentBank"))->trigger();
+    EXPECT_TRUE(image().isEmptyChannel(0, 1));
+    EXPECT_TRUE(env.session.undo.available(0));
+
+    env.prompter.shown.clear();
+    win->action(QStringLiteral("actShowBankEmptyStatus"))->trigger();
+    EXPECT_EQ(win->bankStatusPanel()->text(), QStringLiteral("----3-----------------"));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown[0].text.startsWith(QStringLiteral("Bank Empty Status:\r\n\r\nBank 1: Empty\r\n")));
+
+    win->action(QStringLiteral("actUndo"))->trigger();
+    EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
+}
+
+TEST_F(WindowTest, KeyboardShortcutsMessage)
+{
+    openWindow();
+    win->action(QStringLiteral("actKeyboardShortcuts"))->trigger();
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    const QStringList lines = env.prompter.shown[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines.first(), QStringLiteral("You can use these keyboard shortcuts,"));
+    EXPECT_EQ(lines[7], QStringLiteral("CTRL + D = shift channel down "));
+    EXPECT_EQ(lines.last(), QStringLiteral("L = toggle CTCSS/DCS lockout on/off"));
+    EXPECT_EQ(env.prompter.shown[0].buttons, Prompter::Ok);
+}
+
+} // namespace korvel::test
