@@ -1,10 +1,58 @@
+// Copy/move/swap of channels and banks, Find and Replace.
+
+#include "editmenudialog.h"
 #include "featurewiring.h"
+#include "finddialog.h"
+#include "replacedialog.h"
+
+#include <QAction>
 
 namespace korvel {
 
 void wireCopyMoveFind(MainContext &ctx)
 {
-    Q_UNUSED(ctx);
+    Session &session = ctx.session;
+    EditorServices &services = ctx.services;
+    QWidget *window = ctx.window;
+    auto connectOp = [&ctx](const char *name, std::function<void()> handler) {
+        QAction *a = ctx.action(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, a, [handler] { handler(); });
+        ctx.claim(a);
+    };
+
+    for (bool banks : {false, true}) {
+        connectOp(banks ? "actCopyMoveSwapBanks" : "actCopyMoveSwapChannels", [&session, &services, window, banks] {
+            services.saveUndo();
+            EditMenuDialog dialog(session, banks ? EditMenuDialog::Mode::Banks : EditMenuDialog::Mode::Channels,
+                                  window);
+            dialog.exec();
+            if (dialog.appliedAny()) {
+                // The change may lie in any bank, whichever bank the grid shows.
+                session.doc.modified = true;
+                services.markModified();
+            }
+            services.redrawBank();
+            if (banks)
+                services.refreshBankCaptions();
+        });
+    }
+
+    connectOp("actFind", [&session, &services, window] {
+        services.commitGrid();
+        FindDialog dialog(session, window);
+        dialog.exec();
+    });
+
+    connectOp("actReplace", [&session, &services, window] {
+        services.saveUndo();
+        ReplaceDialog dialog(session, window);
+        dialog.exec();
+        if (dialog.changedTags() > 0) {
+            session.doc.modified = true;
+            services.markModified();
+        }
+        services.redrawBank();
+    });
 }
 
 } // namespace korvel

@@ -1,10 +1,130 @@
+// Edit and Options menu commands that work on lines and banks of the memory table.
+
 #include "featurewiring.h"
+#include "tableops.h"
+
+#include <QAction>
 
 namespace korvel {
 
+namespace {
+
+using Operation = std::function<bool(TableOps &, int bank, const GridSelection &sel)>;
+
+struct Wiring
+{
+    Session &session;
+    EditorServices &services;
+
+    TableOps ops()
+    {
+        TableOps::Hooks hooks;
+        hooks.beforeChange = [this] { services.saveUndo(); };
+        hooks.progress = [this](int p) { services.setProgress(p); };
+        return TableOps(session, hooks);
+    }
+
+    // Commits the grid, runs the operation (which takes the undo snapshot right before it
+    // changes anything) and shows the result.
+    bool run(const Operation &op)
+    {
+        services.commitGrid();
+        const int bank = services.currentBank();
+        if (bank < 0 || bank > DummyBank)
+            return false;
+        TableOps t = ops();
+        const bool changed = op(t, bank, services.selection());
+        if (changed) {
+            services.markModified();
+            services.redrawBank();
+        }
+        return changed;
+    }
+};
+
+} // namespace
+
 void wireTableOperations(MainContext &ctx)
 {
-    Q_UNUSED(ctx);
+    auto w = std::make_shared<Wiring>(Wiring{ctx.session, ctx.services});
+    auto connectOp = [&ctx, w](const char *name, std::function<void()> handler) {
+        QAction *a = ctx.action(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, a, [handler] { handler(); });
+        ctx.claim(a);
+    };
+    auto simple = [&connectOp, w](const char *name, Operation op) {
+        connectOp(name, [w, op] { w->run(op); });
+    };
+
+    connectOp("actClearSelectedLines", [w] {
+        const GridSelection before = w->services.selection();
+        if (w->run([](TableOps &t, int b, const GridSelection &s) { return t.clearLines(b, s); })) {
+            GridSelection cell;
+            cell.anchorRow = cell.endRow = before.anchorRow;
+            cell.anchorColumn = cell.endColumn = before.anchorColumn;
+            w->services.setSelection(cell);
+        }
+    });
+    simple("actInsertEmptyLine", [](TableOps &t, int b, const GridSelection &s) { return t.insertLines(b, s); });
+    simple("actRemoveSelectedLines", [](TableOps &t, int b, const GridSelection &s) { return t.removeLines(b, s); });
+    simple("actRemoveAllEmptyLines", [](TableOps &t, int b, const GridSelection &) { return t.removeEmptyLines(b); });
+    simple("actDelete", [](TableOps &t, int b, const GridSelection &s) { return t.deleteCells(b, s); });
+    simple("actClearAllLockoutChannels", [](TableOps &t, int b, const GridSelection &) { return t.clearLockedOut(b); });
+    simple("actFillDown", [](TableOps &t, int b, const GridSelection &s) { return t.fillDown(b, s); });
+    simple("actFillSeries", [](TableOps &t, int b, const GridSelection &s) { return t.fillSeries(b, s); });
+    simple("actSortAscending", [](TableOps &t, int b, const GridSelection &s) { return t.sortBank(b, s, true); });
+    simple("actSortDescending", [](TableOps &t, int b, const GridSelection &s) { return t.sortBank(b, s, false); });
+    simple("actRemoveDuplicateChannels", [](TableOps &t, int b, const GridSelection &) { return t.removeDuplicates(b); });
+    simple("actCenterMemoryTags", [](TableOps &t, int b, const GridSelection &) { return t.centerTags(b); });
+    simple("actLeftJustify", [](TableOps &t, int b, const GridSelection &) { return t.leftJustifyTags(b); });
+    simple("actBandplanCheckCurrentBank", [](TableOps &t, int b, const GridSelection &s) {
+        t.bandplanCheckBank(b, s);
+        return true;
+    });
+    simple("actBandplanCheckAllBanks", [](TableOps &t, int, const GridSelection &) {
+        t.bandplanCheckAll();
+        return true;
+    });
+
+    // The table check normalises the image; it is no edit of the user's.
+    connectOp("actCheckDataInTable", [w] {
+        w->services.commitGrid();
+        TableOps t = w->ops();
+        t.checkData(w->services.currentBank(), w->services.selection());
+        w->services.redrawBank();
+    });
+
+    const std::pair<const char *, TableOps::DuplicateScope> duplicates[] = {
+        {"actFindDuplicatesCurrentBank", TableOps::DuplicateScope::CurrentBank},
+        {"actFindDuplicatesAllBanks", TableOps::DuplicateScope::AllBanks},
+        {"actFindDuplicatesIncludingSubtone", TableOps::DuplicateScope::IncludingSubtone},
+    };
+    for (const auto &[name, scope] : duplicates) {
+        connectOp(name, [w, scope = scope] {
+            w->services.commitGrid();
+            TableOps t(w->session);
+            t.findDuplicates(w->services.currentBank(), scope);
+        });
+    }
+
+    // The Reverse Channel Shift option swaps the two commands, for the menu and toolbar
+    // entries and for Ctrl+U / Ctrl+D on the grid alike; this is the one place it happens.
+    for (bool upAction : {true, false}) {
+        connectOp(upAction ? "actShiftChannelUp" : "actShiftChannelDown", [w, upAction] {
+            const bool up = w->session.settings.shiftdir == 1 ? !upAction : upAction;
+            w->services.commitGrid();
+            const GridSelection sel = w->services.selection();
+            TableOps t = w->ops();
+            const int row = t.shiftChannel(w->services.currentBank(), sel, up);
+            if (row == 0)
+                return;
+            w->services.markModified();
+            w->services.redrawBank();
+            GridSelection moved = sel;
+            moved.anchorRow = moved.endRow = row;
+            w->services.setSelection(moved);
+        });
+    }
 }
 
 } // namespace korvel
