@@ -1,7 +1,12 @@
+#include "clicommands.h"
+
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("korvel-cli"));
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    return korvel::runCli(args);
 }

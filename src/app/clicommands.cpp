@@ -1,0 +1,234 @@
+#include "clicommands.h"
+
+#include "clitransfer.h"
+#include "core/columns.h"
+#include "core/filechooser.h"
+#include "core/memfile.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "core/startup.h"
+#include "core/tablecheck.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+const char *const Usage =
+    "usage: korvel-cli [options] COMMAND ...\n"
+    "  show FILE [--bank N]        print bank N (1..10, default 1) of a MEM file\n"
+    "  convert IN OUT [--talmex]   read a MEM (or Talmex) file and write it as MEM V1.02\n"
+    "  check IN OUT                read a MEM file, run the table check, write it\n"
+    "  read ... / send ...         transfer with the scanner\n"
+    "options: --home DIR  --user-config DIR  --model BC250D|BC296D|BC785D|BC796D|UBC3300\n"
+    "         --set KEY=VALUE (a setup.ini key for this run)\n";
+
+void print(std::FILE *f, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+// Messages of the core go to standard error; a question takes the first of OK, Yes, No,
+// Cancel that it offers, since nobody is there to answer.
+class StderrPrompter : public Prompter
+{
+public:
+    explicit StderrPrompter(std::FILE *err) : m_err(err) {}
+    Button ask(const QString &, const QString &text, Buttons buttons, Icon) override
+    {
+        print(m_err, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
+        for (Button b : {Ok, Yes, No, Cancel})
+            if (buttons & b)
+                return b;
+        return Ok;
+    }
+
+private:
+    std::FILE *m_err;
+};
+
+// No one to choose a file: every choice is cancelled.
+class NoFileChooser : public FileChooser
+{
+public:
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+};
+
+int usageError(std::FILE *err, const QString &message)
+{
+    print(err, message + QLatin1Char('\n'));
+    return ExitUsage;
+}
+
+// Takes "--name VALUE" or "--name=VALUE" out of args; false with an error when VALUE is missing.
+bool takeOption(QStringList &args, const QString &name, QStringList *values, QString *error)
+{
+    for (int i = 0; i < args.size();) {
+        const QString &a = args[i];
+        if (a == name) {
+            if (i + 1 >= args.size()) {
+                *error = name + QStringLiteral(" needs a value");
+                return false;
+            }
+            values->append(args[i + 1]);
+            args.remove(i, 2);
+        } else if (a.startsWith(name + QLatin1Char('='))) {
+            values->append(a.mid(name.size() + 1));
+            args.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
+int readInto(Session &session, const QString &path, bool talmex, std::FILE *err)
+{
+    const MemReadResult r = talmex ? readTalmexFile(session.image, path, 0) : readMemFile(session.image, path);
+    if (r.status != MemReadResult::Ok) {
+        print(err, r.message + QLatin1Char('\n'));
+        return ExitFailure;
+    }
+    session.doc.name = path;
+    return 0;
+}
+
+int writeFrom(Session &session, const QString &path, std::FILE *err)
+{
+    const MemWriteResult w = writeMemFile(session.image, session.settings, path);
+    if (!w.ok) {
+        print(err, QStringLiteral("The file %1 could not be saved. Reason: %2\n").arg(w.path, w.error));
+        return ExitFailure;
+    }
+    return 0;
+}
+
+} // namespace
+
+int cliShow(Session &session, const QStringList &argsIn, std::FILE *out, std::FILE *err)
+{
+    QStringList args = argsIn;
+    QStringList banks;
+    QString error;
+    if (!takeOption(args, QStringLiteral("--bank"), &banks, &error))
+        return usageError(err, error);
+    if (args.size() != 1)
+        return usageError(err, QStringLiteral("usage: korvel-cli show FILE [--bank N]"));
+    int bank = 1;
+    if (!banks.isEmpty()) {
+        bool ok = false;
+        bank = banks.last().toInt(&ok);
+        if (!ok || bank < 1 || bank > 10)
+            return usageError(err, QStringLiteral("--bank must be a number from 1 to 10"));
+    }
+    if (const int rc = readInto(session, args[0], false, err))
+        return rc;
+
+    const int b = bank - 1;
+    const int family = session.settings.family();
+    QString text;
+    for (int c = 1; c <= ChannelsPerBank; ++c) {
+        text += QString::number(absoluteChannel(b, c));
+        if (!session.image.isEmptyChannel(b, c)) {
+            for (const QString &cell : channelDisplayTexts(session.image, b, c, family))
+                text += QLatin1Char('\t') + cell;
+            text += QLatin1Char('\t') + session.image.comments[c][b];
+        }
+        text += QLatin1Char('\n');
+    }
+    print(out, text);
+    return 0;
+}
+
+int cliConvert(Session &session, const QStringList &argsIn, std::FILE *err)
+{
+    QStringList args = argsIn;
+    const bool talmex = takeFlag(args, QStringLiteral("--talmex"));
+    if (args.size() != 2)
+        return usageError(err, QStringLiteral("usage: korvel-cli convert IN OUT [--talmex]"));
+    if (const int rc = readInto(session, args[0], talmex, err))
+        return rc;
+    return writeFrom(session, args[1], err);
+}
+
+int cliCheck(Session &session, const QStringList &args, std::FILE *err)
+{
+    if (args.size() != 2)
+        return usageError(err, QStringLiteral("usage: korvel-cli check IN OUT"));
+    if (const int rc = readInto(session, args[0], false, err))
+        return rc;
+    checkTable(session.image, session.settings);
+    return writeFrom(session, args[1], err);
+}
+
+int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
+{
+    QStringList args = argsIn;
+    QStringList homes, configs, models, sets;
+    QString error;
+    if (!takeOption(args, QStringLiteral("--home"), &homes, &error)
+        || !takeOption(args, QStringLiteral("--user-config"), &configs, &error)
+        || !takeOption(args, QStringLiteral("--model"), &models, &error)
+        || !takeOption(args, QStringLiteral("--set"), &sets, &error))
+        return usageError(err, error);
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        print(args.isEmpty() ? err : out, QLatin1String(Usage));
+        return args.isEmpty() ? ExitUsage : 0;
+    }
+    const QString command = args.takeFirst();
+    static const QStringList commands{QStringLiteral("show"), QStringLiteral("convert"), QStringLiteral("check"),
+                                      QStringLiteral("read"), QStringLiteral("send")};
+    if (!commands.contains(command))
+        return usageError(err, QStringLiteral("Unknown command: ") + command + QLatin1Char('\n') + QLatin1String(Usage));
+
+    Model model = Model::UBC3300;
+    if (!models.isEmpty() && !modelFromName(models.last(), &model))
+        return usageError(err, QStringLiteral("Unknown model: %1 (BC250D, BC296D, BC785D, BC796D or UBC3300)")
+                                   .arg(models.last()));
+
+    Session session;
+    SetupOverrides overrides;
+    for (const QString &s : sets) {
+        const int eq = s.indexOf(QLatin1Char('='));
+        const QString key = s.left(eq).trimmed().toLower();
+        if (eq <= 0 || !setupField(session.settings, key))
+            return usageError(err, QStringLiteral("Unknown setting: ") + s);
+        overrides.insert(key, s.mid(eq + 1));
+    }
+
+    StderrPrompter prompter(err);
+    NoFileChooser files;
+    session.prompter = &prompter;
+    session.files = &files;
+    session.paths = AppPaths::resolve(homes.isEmpty() ? QString() : homes.last(),
+                                      configs.isEmpty() ? QString() : configs.last());
+    if (!loadSettings(session, overrides))
+        return ExitFailure;
+    if (!models.isEmpty()) {
+        session.settings.flags = ModelFlags::fromModel(model);
+        applyBaudLimit(session.settings);
+    }
+    loadProgramFolderData(session);
+
+    if (command == QLatin1String("show"))
+        return cliShow(session, args, out, err);
+    if (command == QLatin1String("convert"))
+        return cliConvert(session, args, err);
+    if (command == QLatin1String("check"))
+        return cliCheck(session, args, err);
+    if (command == QLatin1String("read"))
+        return cliRead(session, args);
+    return cliSend(session, args);
+}
+
+} // namespace korvel
