@@ -113,6 +113,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
 
     connect(m_grid, &MemoryGrid::cellChanged, this, &MainWindow::cellChanged);
     connect(m_grid, &MemoryGrid::edited, this, [this] {
+        m_strip->refreshEasyTags();
         m_strip->follow();
         updateCaption();
     });
@@ -125,6 +126,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
         if (nextRow)
             m_grid->moveToRow(m_editor.currentRow() + 2);
         m_grid->setFocus();
+        m_strip->refreshEasyTags();
         m_strip->follow();
         updateCaption();
     });

@@ -16,7 +16,7 @@ MemoryGrid::MemoryGrid(TableEditor &editor, QWidget *parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(false);
+    setTabKeyNavigation(true); // Tab reaches keyPressEvent, which wraps within the row
     setWordWrap(false);
     horizontalHeader()->setMinimumHeight(33); // 500 twips
     horizontalHeader()->setHighlightSections(false);

@@ -212,3 +212,67 @@ TEST_F(WindowTest, KeyboardShortcutsMessage)
 }
 
 } // namespace korvel::test
+
+#include "app/dialogfilechooser.h"
+
+#include <QComboBox>
+
+namespace korvel::test {
+
+TEST(FileFilter, ProgramFiltersBecomeQtFilters)
+{
+    struct Case
+    {
+        const char *program;
+        const char *qt;
+    };
+    const Case cases[] = {
+        {"KORVEL Data Files|*.mem|All Files|*.*", "KORVEL Data Files (*.mem);;All Files (*.*)"},
+        {"KORVEL data files|*.mem", "KORVEL data files (*.mem)"},
+        {"Text|*.txt;*.csv", "Text (*.txt *.csv)"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(translateFileFilter(QLatin1String(c.program)), QLatin1String(c.qt)) << c.program;
+}
+
+TEST_F(WindowTest, EasyTagListsOfferUsedTags)
+{
+    settings().option9 = 1;
+    image().at(4, 1, Frequency) = QStringLiteral("0146.5200");
+    image().at(4, 1, Tag) = QStringLiteral("Zulu");
+    env.session.rebuildEasyTags();
+    openWindow();
+    click(1, Tag);
+    typeInGrid(QStringLiteral("Alpha"));
+    click(2, Tag);
+    auto *all = win->strip()->findChild<QComboBox *>(QStringLiteral("easyTagsAll"));
+    auto *bank = win->strip()->findChild<QComboBox *>(QStringLiteral("easyTagsBank"));
+    ASSERT_TRUE(all && bank);
+    EXPECT_TRUE(all->isVisible());
+    QStringList allItems, bankItems;
+    for (int i = 0; i < all->count(); ++i)
+        allItems << all->itemText(i);
+    for (int i = 0; i < bank->count(); ++i)
+        bankItems << bank->itemText(i);
+    EXPECT_EQ(allItems, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zulu")}));
+    EXPECT_EQ(bankItems, QStringList{QStringLiteral("Alpha")});
+    bank->activated(0);
+    EXPECT_EQ(stored(2, Tag), QStringLiteral("Alpha"));
+}
+
+TEST_F(WindowTest, CommitOnAnInvalidBankChangesNothing)
+{
+    openWindow();
+    click(1, Frequency);
+    typeInGrid(QStringLiteral("146.52"));
+    env.session.currentBank = 12;
+    image().at(12, 1, Frequency) = QStringLiteral("0001.0000");
+    win->commitGrid();
+    EXPECT_EQ(image().at(12, 1, Frequency), QStringLiteral("0001.0000"));
+    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("Create error, click tabs and try again.")});
+    EXPECT_EQ(env.prompter.beeps, 1);
+    env.session.currentBank = 0;
+}
+
+} // namespace korvel::test

@@ -409,3 +409,22 @@ TEST(BankEmptyStatus, StripMarksBanksWithDataAndListsEmptyOnes)
 }
 
 } // namespace korvel::test
+
+namespace korvel::test {
+
+TEST_F(WindowTest, TabWrapsWithinTheRow)
+{
+    openWindow(Model::BC785D);
+    const int last = grid()->model()->columnCount() - 1;
+    click(7, Step);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentIndex().column(), 0);
+    EXPECT_EQ(grid()->currentIndex().row(), 6);
+    QTest::keyClick(grid(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid()->currentIndex().column(), last);
+    QTest::keyClick(grid(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid()->currentIndex().column(), last - 1);
+}
+
+} // namespace korvel::test
