@@ -41,7 +41,8 @@
 //   DL                   -> "DLF" | "DLN +1" | "DLN +2" | "DLN +4" | "DLN +-" | "DLN -2" |
 //                           "DLN -5" | "DLN -10"  (delay codes 0..7 of the BC785D family).
 //                           The BC250D family only knows off and on: "DLF" | "DLN +2".
-//   DLF, DLN +1 .. DLN -10 -> "OK". The BC250D family takes every DLN form as "on" (code 2).
+//   DLF, DLN +1 .. DLN -10 -> "OK". The BC250D family takes every DLN form, and a bare
+//                           "DLN", as "on" (code 2).
 //   BA C nnn             -> "BAN C nnn" | "BAF C nnn"   (beep alert of channel nnn)
 //   BAN C nnn, BAF C nnn -> "OK"
 //   ST                   -> "ST 5K" | "ST 7.5K" | "ST 10K" | "ST 12.5K" | "ST 25K" | "ST 50K" |
