@@ -55,7 +55,10 @@ class NoFileChooser : public FileChooser
 {
 public:
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
 };
 
@@ -94,7 +97,8 @@ bool takeFlag(QStringList &args, const QString &name)
 
 int readInto(Session &session, const QString &path, bool talmex, std::FILE *err)
 {
-    const MemReadResult r = talmex ? readTalmexFile(session.image, path, 0) : readMemFile(session.image, path);
+    const MemReadResult r =
+        talmex ? readTalmexFile(session.image, path, 0) : readMemFile(session.image, path);
     if (r.status != MemReadResult::Ok) {
         print(err, r.message + QLatin1Char('\n'));
         return ExitFailure;
@@ -176,20 +180,22 @@ int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
     QStringList args = argsIn;
     QStringList homes, configs, models, sets;
     QString error;
-    if (!takeOption(args, QStringLiteral("--home"), &homes, &error)
-        || !takeOption(args, QStringLiteral("--user-config"), &configs, &error)
-        || !takeOption(args, QStringLiteral("--model"), &models, &error)
-        || !takeOption(args, QStringLiteral("--set"), &sets, &error))
+    if (!takeOption(args, QStringLiteral("--home"), &homes, &error) ||
+        !takeOption(args, QStringLiteral("--user-config"), &configs, &error) ||
+        !takeOption(args, QStringLiteral("--model"), &models, &error) ||
+        !takeOption(args, QStringLiteral("--set"), &sets, &error))
         return usageError(err, error);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
         print(args.isEmpty() ? err : out, QLatin1String(Usage));
         return args.isEmpty() ? ExitUsage : 0;
     }
     const QString command = args.takeFirst();
-    static const QStringList commands{QStringLiteral("show"), QStringLiteral("convert"), QStringLiteral("check"),
-                                      QStringLiteral("read"), QStringLiteral("send")};
+    static const QStringList commands{QStringLiteral("show"), QStringLiteral("convert"),
+                                      QStringLiteral("check"), QStringLiteral("read"),
+                                      QStringLiteral("send")};
     if (!commands.contains(command))
-        return usageError(err, QStringLiteral("Unknown command: ") + command + QLatin1Char('\n') + QLatin1String(Usage));
+        return usageError(err, QStringLiteral("Unknown command: ") + command + QLatin1Char('\n') +
+                                   QLatin1String(Usage));
 
     Model model = Model::UBC3300;
     if (!models.isEmpty() && !modelFromName(models.last(), &model))

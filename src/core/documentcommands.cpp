@@ -37,8 +37,8 @@ bool DocumentCommands::askSaveBeforeClearing()
         return true;
     const Prompter::Button answer = m_session.prompter->ask(
         QStringLiteral("Warning"),
-        QStringLiteral("This will clear your table.") + Crlf + QStringLiteral("If not saved, data is lost!") + Crlf
-            + QStringLiteral("Save data?"),
+        QStringLiteral("This will clear your table.") + Crlf + QStringLiteral("If not saved, data is lost!") +
+            Crlf + QStringLiteral("Save data?"),
         Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Critical);
     if (answer == Prompter::Cancel)
         return false;
@@ -117,9 +117,9 @@ bool DocumentCommands::openTalmex()
 {
     if (!askSaveBeforeClearing())
         return false;
-    const QString path = m_session.files->openFile(QStringLiteral("Open TALMEX mem file"),
-                                                   m_session.settings.opendir,
-                                                   QStringLiteral("Bank Files|*.mem|All Files|*.*"));
+    const QString path =
+        m_session.files->openFile(QStringLiteral("Open TALMEX mem file"), m_session.settings.opendir,
+                                  QStringLiteral("Bank Files|*.mem|All Files|*.*"));
     if (path.isEmpty() || !hasMemExtension(path))
         return false;
     return readTalmex(path);
@@ -184,11 +184,12 @@ bool DocumentCommands::writeTo(const QString &path)
         return true;
     }
     m_saveFailed = true;
-    m_session.prompter->ask(QStringLiteral("Warning"),
-                            QStringLiteral("The file ") + w.path + QStringLiteral(" could not be saved.") + Crlf
-                                + QStringLiteral("Reason: ") + w.error + Crlf
-                                + QStringLiteral("Your data has not been saved; the file on disk is unchanged."),
-                            Prompter::Ok, Prompter::Icon::Critical);
+    m_session.prompter->ask(
+        QStringLiteral("Warning"),
+        QStringLiteral("The file ") + w.path + QStringLiteral(" could not be saved.") + Crlf +
+            QStringLiteral("Reason: ") + w.error + Crlf +
+            QStringLiteral("Your data has not been saved; the file on disk is unchanged."),
+        Prompter::Ok, Prompter::Icon::Critical);
     return false;
 }
 

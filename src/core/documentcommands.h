@@ -18,7 +18,7 @@ public:
     // Each returns true when a file was read or written.
     bool open();
     bool openTalmex();
-    bool openPath(const QString &path);   // reader only (start-up argument, last file)
+    bool openPath(const QString &path); // reader only (start-up argument, last file)
     bool save();
     bool saveAs();
 
@@ -27,7 +27,7 @@ public:
     bool lastSaveFailed() const { return m_saveFailed; }
 
 private:
-    bool askSaveBeforeClearing();         // false = cancelled
+    bool askSaveBeforeClearing(); // false = cancelled
     bool writeTo(const QString &path);
     bool saveAsDialogAndWrite();
     bool readKorvel(const QString &path);

@@ -34,8 +34,8 @@ bool readTrunkTypes(MemoryImage &image, const AppPaths &paths)
 {
     QByteArray bytes;
     // Written as TTYPE.dat; older installations have it in lower case.
-    if (!readFileBytes(paths.file(QStringLiteral("TTYPE.dat")), bytes)
-        && !readFileBytes(paths.file(QStringLiteral("ttype.dat")), bytes))
+    if (!readFileBytes(paths.file(QStringLiteral("TTYPE.dat")), bytes) &&
+        !readFileBytes(paths.file(QStringLiteral("ttype.dat")), bytes))
         return false;
     QuotedListReader in(bytes);
     for (int b = 0; b < ScannerBanks; ++b) {

@@ -42,7 +42,9 @@ QString quotedInts(const std::array<int, 10> &values)
 
 // Reads items and lines, keeping the loop counters of the section being read for the
 // "Not a valid file!" message.
-struct PastEnd {};
+struct PastEnd
+{
+};
 
 class SectionReader
 {
@@ -78,7 +80,11 @@ private:
 
 QString invalidMessage(int bank, int entry, int field, int error)
 {
-    return QStringLiteral("Not a valid file! Line: %1 / %2 / %3 Error: %4").arg(bank).arg(entry).arg(field).arg(error);
+    return QStringLiteral("Not a valid file! Line: %1 / %2 / %3 Error: %4")
+        .arg(bank)
+        .arg(entry)
+        .arg(field)
+        .arg(error);
 }
 
 // Banks 0..11, channels 0..100: line number "", frequency "0", other fields "", comment "".
@@ -232,8 +238,8 @@ MemWriteResult writeMemFile(const MemoryImage &image, const Settings &settings, 
         }
     out << QStringLiteral(" ");
     for (int n = 0; n < 12; ++n)
-        out << QStringLiteral("#$BT%1 ").arg(n)
-                   + (settings.savenames == 1 ? lineSafe(image.bankTags[n]) : QStringLiteral("None"));
+        out << QStringLiteral("#$BT%1 ").arg(n) +
+                   (settings.savenames == 1 ? lineSafe(image.bankTags[n]) : QStringLiteral("None"));
     for (int n = 0; n < 10; ++n) {
         QString l = QStringLiteral("SR%1 ").arg(n);
         for (int f = 1; f <= 5; ++f)
@@ -277,8 +283,8 @@ MemReadResult readMemFile(MemoryImage &image, const QString &path, const std::fu
     try {
         const QString header = in.item();
         const bool v100 = header.contains(QLatin1String("KORVEL MEM V1.00"));
-        const bool v102 = header.contains(QLatin1String("KORVEL MEM V1.01"))
-                          || header.contains(QLatin1String("KORVEL MEM V1.02"));
+        const bool v102 = header.contains(QLatin1String("KORVEL MEM V1.01")) ||
+                          header.contains(QLatin1String("KORVEL MEM V1.02"));
         if (!v100 && !v102) {
             result.status = MemReadResult::Incompatible;
             result.message = QStringLiteral("File is not compatible with this version.");
@@ -358,7 +364,8 @@ MemReadResult readTalmexFile(MemoryImage &image, const QString &path, int curren
         }
         if (!header.contains(QLatin1String("780"))) {
             result.status = MemReadResult::NotTalmex;
-            result.message = QStringLiteral("This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN");
+            result.message =
+                QStringLiteral("This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN");
             return result;
         }
         if (version == 0) {
@@ -371,7 +378,8 @@ MemReadResult readTalmexFile(MemoryImage &image, const QString &path, int curren
         if (currentBank >= 0 && currentBank <= DummyBank) {
             for (int c = 1; c <= ChannelsPerBank; ++c) {
                 for (int f = 0; f < FieldCount; ++f)
-                    image.channels[f][c][currentBank] = f == Frequency ? QStringLiteral("Empty") : QStringLiteral(" ");
+                    image.channels[f][c][currentBank] =
+                        f == Frequency ? QStringLiteral("Empty") : QStringLiteral(" ");
                 image.comments[c][currentBank] = QStringLiteral(" ");
             }
         }

@@ -11,8 +11,8 @@ constexpr int MaxValueLength = 254;
 QString unquote(QString v)
 {
     v = v.trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v.left(MaxValueLength);
 }

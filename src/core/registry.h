@@ -11,8 +11,8 @@ namespace korvel {
 
 struct AppPaths;
 
-QString registryStoreFile(const AppPaths &paths);  // <userConfig>/Vandrel-KORVELP.ini
-QString userStoreFile(const AppPaths &paths);      // <userConfig>/VandrelKorvel.ini
+QString registryStoreFile(const AppPaths &paths); // <userConfig>/Vandrel-KORVELP.ini
+QString userStoreFile(const AppPaths &paths);     // <userConfig>/VandrelKorvel.ini
 constexpr const char *RegistryGroup = "settings";
 constexpr const char *ModelGroup = "model";
 

@@ -83,13 +83,14 @@ const SetupKey Keys[] = {
 
 // The order in which start-up reads the keys (val2 of [cputune] comes last).
 const char *const ReadOrder[] = {
-    "model", "9khz", "smart", "round", "synctagsr", "synctagst", "align", "bandplan", "zero",
-    "savenames", "cleartag", "remtags", "remtrunk", "window", "toolbar", "helpbar", "delid",
-    "copytags", "shiftdir", "textra", "loadlast", "tabwidth", "confirm", "option1", "option2",
-    "option3", "option4", "option5", "option6", "option7", "option8", "option9", "option10",
-    "option11", "option12", "vcstat", "expert", "delay1", "delay2", "delay3", "delay4",
-    "linkbank", "backupdelay", "backena", "findoptie0", "findoptie1", "findoptie2", "qview",
-    "vstart", "vpos", "vcm", "infob", "ffont", "enc1", "enc2", "enc3", "enc4",
+    "model",    "9khz",      "smart",       "round",   "synctagsr",  "synctagst",  "align",      "bandplan",
+    "zero",     "savenames", "cleartag",    "remtags", "remtrunk",   "window",     "toolbar",    "helpbar",
+    "delid",    "copytags",  "shiftdir",    "textra",  "loadlast",   "tabwidth",   "confirm",    "option1",
+    "option2",  "option3",   "option4",     "option5", "option6",    "option7",    "option8",    "option9",
+    "option10", "option11",  "option12",    "vcstat",  "expert",     "delay1",     "delay2",     "delay3",
+    "delay4",   "linkbank",  "backupdelay", "backena", "findoptie0", "findoptie1", "findoptie2", "qview",
+    "vstart",   "vpos",      "vcm",         "infob",   "ffont",      "enc1",       "enc2",       "enc3",
+    "enc4",
 };
 
 const SetupKey *findKey(const QString &name)
@@ -171,14 +172,21 @@ QStringList setupFileLines(const Settings &s)
         const int v = s.*(k.member);
         const QString key = QLatin1String(k.name) + QLatin1Char('=');
         switch (k.kind) {
-        case Kind::Flag: lines << key + (v == 1 ? QLatin1String("1") : QLatin1String("0")); break;
-        case Kind::Number: lines << key + QString::number(v); break;
+        case Kind::Flag:
+            lines << key + (v == 1 ? QLatin1String("1") : QLatin1String("0"));
+            break;
+        case Kind::Number:
+            lines << key + QString::number(v);
+            break;
         case Kind::WrittenIf012:
             if (v >= 0 && v <= 2)
                 lines << key + QString::number(v);
             break;
-        case Kind::Bandplan: lines << key + QString::number(v < 0 ? 0 : v); break;
-        case Kind::ReadOnly: break;
+        case Kind::Bandplan:
+            lines << key + QString::number(v < 0 ? 0 : v);
+            break;
+        case Kind::ReadOnly:
+            break;
         }
     }
     lines << QStringLiteral("[cputune]") << QStringLiteral("val2=%1").arg(s.val2) << QStringLiteral("val3=0");
@@ -227,9 +235,9 @@ bool comPortValid(const Settings &s)
 
 QString badComPortMessage(const Settings &s)
 {
-    return QStringLiteral("The comport setting in the communication .ini file is wrong. Value is set at: ")
-           + QString::number(s.port)
-           + QStringLiteral(". Value must be between 1 and 19. Please run the commmunication setup program.");
+    return QStringLiteral("The comport setting in the communication .ini file is wrong. Value is set at: ") +
+           QString::number(s.port) +
+           QStringLiteral(". Value must be between 1 and 19. Please run the commmunication setup program.");
 }
 
 void applyBaudLimit(Settings &s)

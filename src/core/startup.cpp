@@ -71,7 +71,8 @@ void loadProgramFolderData(Session &session)
     m.clearAllChannels();
     if (!readBandplanDat(m, session.paths) && s.bandplan == 2) {
         if (session.prompter)
-            session.prompter->message(QStringLiteral("Custum Bandplan bandplan.dat not found in working directory!"));
+            session.prompter->message(
+                QStringLiteral("Custum Bandplan bandplan.dat not found in working directory!"));
         s.bandplan = 0;
     }
 }
@@ -122,7 +123,8 @@ WindowPlacement readWindowPlacement(const Session &session)
 
 void writeWindowPlacement(const Session &session, const WindowPlacement &p)
 {
-    writeNumbers(session.paths.file(QStringLiteral("window.dat")), {p.left, p.top, p.width, p.height, p.state});
+    writeNumbers(session.paths.file(QStringLiteral("window.dat")),
+                 {p.left, p.top, p.width, p.height, p.state});
 }
 
 static QString columnWidthFile(const Session &session)
@@ -160,8 +162,8 @@ QString lastFilePath(const Session &session)
 QString backupFileName(const QDateTime &when)
 {
     const QLocale locale = QLocale::system();
-    QString name = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char('_')
-                   + locale.toString(when.time(), QLocale::ShortFormat) + QStringLiteral(" membackup.mem");
+    QString name = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char('_') +
+                   locale.toString(when.time(), QLocale::ShortFormat) + QStringLiteral(" membackup.mem");
     for (QChar bad : {QLatin1Char(':'), QLatin1Char('/'), QLatin1Char('\\')})
         name.replace(bad, QLatin1Char('_'));
     return name;
@@ -190,10 +192,9 @@ bool confirmShutdown(Session &session, EditorServices &services, DocumentCommand
                      const std::function<void()> &closeOtherWindows)
 {
     Prompter &prompter = *session.prompter;
-    if (session.settings.option4 != 1
-        && prompter.ask(QStringLiteral("Exit"), QStringLiteral("Exit Korvel?"), Prompter::Ok | Prompter::Cancel,
-                        Prompter::Icon::Question)
-               == Prompter::Cancel)
+    if (session.settings.option4 != 1 &&
+        prompter.ask(QStringLiteral("Exit"), QStringLiteral("Exit Korvel?"), Prompter::Ok | Prompter::Cancel,
+                     Prompter::Icon::Question) == Prompter::Cancel)
         return false;
     if (closeOtherWindows)
         closeOtherWindows();

@@ -45,8 +45,8 @@ void stepLogic(MemoryImage &m, int b, int c, bool ubc3300)
 {
     QString &freq = m.at(b, c, Frequency);
     const QString lastTwo = freq.mid(7, 2);
-    if (lastTwo == QLatin1String("62") || lastTwo == QLatin1String("87") || lastTwo == QLatin1String("12")
-        || lastTwo == QLatin1String("37"))
+    if (lastTwo == QLatin1String("62") || lastTwo == QLatin1String("87") || lastTwo == QLatin1String("12") ||
+        lastTwo == QLatin1String("37"))
         return;
     qint64 v = tenthsOfKhz(freq);
     const bool vhf = inVhfShiftedRange(v);

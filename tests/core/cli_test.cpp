@@ -38,7 +38,9 @@ protected:
 
     CliRun run(QStringList args)
     {
-        args = QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--user-config"), config.path()} + args;
+        args = QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--user-config"),
+                           config.path()} +
+               args;
         QProcess p;
         p.start(binary(), args);
         CliRun r;
@@ -56,7 +58,8 @@ protected:
         m.at(1, 1, Frequency) = QStringLiteral("0155.2200");
         m.at(1, 1, Tag) = QStringLiteral("Fire, North");
         const char *codes[] = {"1", "1", "7", "0", "1", "1", "0", "1", "3", "3"}; // trunk..step
-        const Field fields[] = {Trunk, Record, DelayTime, AuxFlag, Beep, PlDpl, Lockout, Attenuator, Mode, Step};
+        const Field fields[] = {Trunk, Record,  DelayTime,  AuxFlag, Beep,
+                                PlDpl, Lockout, Attenuator, Mode,    Step};
         for (int i = 0; i < 10; ++i)
             m.at(1, 1, fields[i]) = QLatin1String(codes[i]);
         m.comments[1][1] = QStringLiteral("Station 4");
@@ -76,14 +79,18 @@ protected:
 TEST_F(Cli, ShowPrintsTheBankAsTheTableShowsIt)
 {
     const QString in = sampleFile();
-    struct Case { const char *model; QString line101; };
+    struct Case
+    {
+        const char *model;
+        QString line101;
+    };
     const Case cases[] = {
         {"BC250D", "101\t0155.2200\tFire, North\tOn\t2\tOn\t67.0\tOff\tOn\tNFM\t12.5\tStation 4"},
         {"BC796D", "101\t0155.2200\tFire, North\tOn\t-10\tOn\tOn\t67.0\tOff\tOn\tNFM\t12.5\tStation 4"},
     };
     for (const Case &c : cases) {
         const CliRun r = run({QStringLiteral("show"), in, QStringLiteral("--bank"), QStringLiteral("2"),
-                           QStringLiteral("--model"), QLatin1String(c.model)});
+                              QStringLiteral("--model"), QLatin1String(c.model)});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 100);
@@ -113,7 +120,12 @@ TEST_F(Cli, ErrorsGoToStandardErrorWithNonZeroStatus)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("SOMETHING\r\n");
     bad.close();
-    struct Case { QStringList args; int exitCode; const char *errorText; };
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *errorText;
+    };
     const Case cases[] = {
         {{"show", path("bad.mem")}, 1, "File is not compatible with this version."},
         {{"show", path("none.mem")}, 1, "Not a valid file! Line: 0 / 0 / 0 Error: 53"},
@@ -150,7 +162,7 @@ TEST_F(Cli, ConvertAndCheckWriteMemFiles)
     setup.write("[setup]\r\nsavenames=0\r\n");
     setup.close();
     CliRun r = run({QStringLiteral("check"), in, path(QStringLiteral("checked.mem")), QStringLiteral("--set"),
-                 QStringLiteral("option12=1")});
+                    QStringLiteral("option12=1")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     MemoryImage m;
     ASSERT_EQ(readMemFile(m, path(QStringLiteral("checked.mem"))).status, MemReadResult::Ok);
@@ -160,7 +172,8 @@ TEST_F(Cli, ConvertAndCheckWriteMemFiles)
     EXPECT_EQ(m.bankTags[0], QStringLiteral("None")) << "savenames from the program folder's setup.ini";
 
     // convert keeps the values as they are.
-    r = run({QStringLiteral("convert"), in, path(QStringLiteral("copy.mem")), QStringLiteral("--set=savenames=1")});
+    r = run({QStringLiteral("convert"), in, path(QStringLiteral("copy.mem")),
+             QStringLiteral("--set=savenames=1")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     MemoryImage c;
     ASSERT_EQ(readMemFile(c, path(QStringLiteral("copy.mem"))).status, MemReadResult::Ok);
@@ -171,7 +184,8 @@ TEST_F(Cli, ConvertAndCheckWriteMemFiles)
     // convert --talmex: a V1.00 Talmex file (channels only).
     QStringList t{QStringLiteral("TALMEX 780 V1.00")};
     for (int i = 1; i <= 500; ++i)
-        t << QStringLiteral("%1,\"0151.%2\",\"T%1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"")
+        t << QStringLiteral(
+                 "%1,\"0151.%2\",\"T%1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"")
                  .arg(i)
                  .arg(i, 4, 10, QLatin1Char('0'));
     QFile tf(path(QStringLiteral("t.mem")));

@@ -12,7 +12,9 @@ MemoryImage filledImage()
     MemoryImage m;
     for (int b = 0; b <= DummyBank; ++b)
         for (int c = 1; c <= ChannelsPerBank; ++c) {
-            m.at(b, c, Frequency) = QStringLiteral("%1.%2").arg(150 + b, 4, 10, QLatin1Char('0')).arg(c * 125, 4, 10, QLatin1Char('0'));
+            m.at(b, c, Frequency) = QStringLiteral("%1.%2")
+                                        .arg(150 + b, 4, 10, QLatin1Char('0'))
+                                        .arg(c * 125, 4, 10, QLatin1Char('0'));
             m.at(b, c, Tag) = QStringLiteral("Tag %1, ch %2").arg(b).arg(c);
             m.at(b, c, Trunk) = QString::number(c % 2);
             m.at(b, c, Record) = QString::number((c / 2) % 2);

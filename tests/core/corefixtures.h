@@ -35,7 +35,11 @@ class FakeServices : public EditorServices
 public:
     void commitGrid() override { ++commits; }
     void redrawBank() override { ++redraws; }
-    void saveUndo() override { ++undoSnapshots; ++commits; }
+    void saveUndo() override
+    {
+        ++undoSnapshots;
+        ++commits;
+    }
     void markModified() override { ++modifiedMarks; }
     int currentBank() const override { return bank; }
     void setCurrentBank(int b) override { bank = b; }

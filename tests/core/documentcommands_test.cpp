@@ -14,15 +14,13 @@ using namespace korvel::test;
 
 namespace {
 
-const QString SaveQuestion = QStringLiteral("This will clear your table.\r\nIf not saved, data is lost!\r\nSave data?");
+const QString SaveQuestion =
+    QStringLiteral("This will clear your table.\r\nIf not saved, data is lost!\r\nSave data?");
 
 class Documents : public ::testing::Test
 {
 protected:
-    Documents() : docs(env.session, services)
-    {
-        env.session.settings.opendir = env.homeDir.path();
-    }
+    Documents() : docs(env.session, services) { env.session.settings.opendir = env.homeDir.path(); }
     Session &s() { return env.session; }
     QString saved(const char *name, const MemoryImage &m = filledImage())
     {
@@ -211,7 +209,8 @@ TEST_F(Documents, OpenTalmex)
     env.files.answers << env.home("k.mem");
     EXPECT_FALSE(docs.openTalmex());
     EXPECT_EQ(env.files.requests[0].filter, QStringLiteral("Bank Files|*.mem|All Files|*.*"));
-    EXPECT_EQ(env.prompter.texts(),
-              QStringList{QStringLiteral("This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN")});
+    EXPECT_EQ(
+        env.prompter.texts(),
+        QStringList{QStringLiteral("This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN")});
     EXPECT_TRUE(s().doc.isUntitled());
 }

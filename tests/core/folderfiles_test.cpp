@@ -12,20 +12,24 @@ TEST(FolderFiles, BandplanDatLines)
 {
     TestEnv env;
     env.writeHomeFile("bandplan.dat", {
-        "FR0025.0000 MD2 ST1",
-        "FR0137.0000 MD0 ST0",
-        "FR0150.0000 MD3",          // no "ST": entry 2 stays as it was
-        "xx FR0400.0000 MD3 ST3 yy", // markers anywhere on the line
-        "MD1 FR0450.0000 ST4",       // "MD" before "FR": no frequency text
-        "",
-    });
+                                          "FR0025.0000 MD2 ST1",
+                                          "FR0137.0000 MD0 ST0",
+                                          "FR0150.0000 MD3",           // no "ST": entry 2 stays as it was
+                                          "xx FR0400.0000 MD3 ST3 yy", // markers anywhere on the line
+                                          "MD1 FR0450.0000 ST4",       // "MD" before "FR": no frequency text
+                                          "",
+                                      });
     MemoryImage &m = env.session.image;
     m.channels[Frequency][2][CustomPlanBank] = QStringLiteral("keep");
     ASSERT_TRUE(readBandplanDat(m, env.session.paths));
-    struct Case { int entry; const char *freq, *mode, *step; };
+    struct Case
+    {
+        int entry;
+        const char *freq, *mode, *step;
+    };
     const Case cases[] = {
         {0, "0025.0000", "2", "1"}, {1, "0137.0000", "0", "0"}, {2, "keep", "", ""},
-        {3, "0400.0000", "3", "3"}, {4, "", "1", "4"}, {5, "", "", ""},
+        {3, "0400.0000", "3", "3"}, {4, "", "1", "4"},          {5, "", "", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(m.channels[1][c.entry][CustomPlanBank], QLatin1String(c.freq)) << c.entry;
@@ -66,7 +70,8 @@ TEST(FolderFiles, ProgramFolderDataAtStartup)
     EXPECT_TRUE(s.image.at(0, 5, Frequency).isEmpty()) << "every channel starts empty";
     const std::array<int, 11> enabled{1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
     EXPECT_EQ(s.settings.defEnabled, enabled) << "5 reads as 0; a short file keeps the rest";
-    ASSERT_EQ(env.prompter.texts(), QStringList{QStringLiteral("Custum Bandplan bandplan.dat not found in working directory!")});
+    ASSERT_EQ(env.prompter.texts(),
+              QStringList{QStringLiteral("Custum Bandplan bandplan.dat not found in working directory!")});
     EXPECT_EQ(s.settings.bandplan, 0);
 
     // remtags = 0 and remtrunk = 0 leave the files alone; bandplan 1 without the file is silent.
@@ -116,7 +121,12 @@ TEST(FolderFiles, WrittenFilesReadBack)
 
 TEST(FolderFiles, WindowPlacementAndColumnWidths)
 {
-    struct WCase { QStringList lines; bool present; int left, top, width, height, state; };
+    struct WCase
+    {
+        QStringList lines;
+        bool present;
+        int left, top, width, height, state;
+    };
     const WCase wcases[] = {
         {{}, false, 100, 100, 1000, 1000, 2},
         {{"200", "300", "9000", "7000", "0"}, true, 200, 300, 9000, 7000, 0},

@@ -100,19 +100,26 @@ TEST_F(MemFile, LayoutOfWrittenFile)
     ASSERT_EQ(lines.size(), 1 + 1000 + 1 + 12 + 10 + 1000 + 10 + 10 + 10 + 30 + 10 + 1 + 1 + 1 + 10);
     EXPECT_TRUE(lines[0].startsWith(QLatin1String("KORVEL MEM V1.02 - ")));
     EXPECT_FALSE(lines[0].contains(QLatin1Char(',')));
-    EXPECT_EQ(lines[101], QStringLiteral("101,\"0155.2200\",\"Fire, North\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
+    EXPECT_EQ(
+        lines[101],
+        QStringLiteral(
+            "101,\"0155.2200\",\"Fire, North\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
     EXPECT_EQ(lines[1001], QStringLiteral(" "));
     EXPECT_EQ(lines[1002], QStringLiteral("#$BT0 Bank: 1"));
     EXPECT_EQ(lines[1013], QStringLiteral("#$BT11 Search"));
     EXPECT_TRUE(lines[1014].startsWith(QLatin1String("SR0 ,\"")));
     EXPECT_TRUE(lines[1024].startsWith(QLatin1String("TD0 ,\"")));
     EXPECT_TRUE(lines[2023].startsWith(QLatin1String("TD999 ,\"")));
-    EXPECT_EQ(lines[2024], QStringLiteral("TID0 ,\"Bank 1 List 1\",\"Bank 1 List 2\",\"Bank 1 List 3\",\"Bank 1 List 4\",\"Bank 1 List 5\",\"Bank 1 List 6\",\"Bank 1 List 7\",\"Bank 1 List 8\",\"Bank 1 List 9\",\"Bank 1 List 10\""));
+    EXPECT_EQ(lines[2024],
+              QStringLiteral("TID0 ,\"Bank 1 List 1\",\"Bank 1 List 2\",\"Bank 1 List 3\",\"Bank 1 List "
+                             "4\",\"Bank 1 List 5\",\"Bank 1 List 6\",\"Bank 1 List 7\",\"Bank 1 List "
+                             "8\",\"Bank 1 List 9\",\"Bank 1 List 10\""));
     EXPECT_TRUE(lines[2034].startsWith(QLatin1String("TSI0 ,\"")));
     EXPECT_EQ(lines[2044], QStringLiteral("#$TT0 "));
     EXPECT_EQ(lines[2054], QStringLiteral("#$TBS0,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
     EXPECT_TRUE(lines[2084].startsWith(QLatin1String("#$SD0,\"")));
-    EXPECT_EQ(lines[2094], QStringLiteral("#$LKM,\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\""));
+    EXPECT_EQ(lines[2094],
+              QStringLiteral("#$LKM,\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\""));
     EXPECT_TRUE(lines[2095].startsWith(QLatin1String("#$LKS,\"0\"")));
     EXPECT_TRUE(lines[2096].startsWith(QLatin1String("FIPS,\"\"")));
     EXPECT_EQ(lines[2100], QStringLiteral("PRCH3 345"));
@@ -192,16 +199,24 @@ TEST_F(MemFile, BadFilesGiveTheProgramsMessages)
     };
     writeBytes(path("other.mem"), "SOMETHING ELSE\r\n1,2,3\r\n");
 
-    struct Case { QString file; MemReadResult::Status status; QString message; bool imageKept; };
+    struct Case
+    {
+        QString file;
+        MemReadResult::Status status;
+        QString message;
+        bool imageKept;
+    };
     const Case cases[] = {
         {path("other.mem"), MemReadResult::Incompatible, "File is not compatible with this version.", true},
         {path("missing.mem"), MemReadResult::Invalid, "Not a valid file! Line: 0 / 0 / 0 Error: 53", true},
         // header + bank 0 + half of bank 1: fails on the first item of channel 151
         {cut("c150.mem", 151), MemReadResult::Invalid, "Not a valid file! Line: 1 / 51 / 0 Error: 62", false},
         // a channel line cut after its tag
-        {cut("mid.mem", 10, "10,\"0150.1250\",\"x\""), MemReadResult::Invalid, "Not a valid file! Line: 0 / 10 / 3 Error: 62", false},
+        {cut("mid.mem", 10, "10,\"0150.1250\",\"x\""), MemReadResult::Invalid,
+         "Not a valid file! Line: 0 / 10 / 3 Error: 62", false},
         // ends inside the trunk ID lines (bank 2, entry 5 missing)
-        {cut("td.mem", 1 + 1000 + 1 + 12 + 10 + 205), MemReadResult::Invalid, "Not a valid file! Line: 2 / 5 / 0 Error: 62", false},
+        {cut("td.mem", 1 + 1000 + 1 + 12 + 10 + 205), MemReadResult::Invalid,
+         "Not a valid file! Line: 2 / 5 / 0 Error: 62", false},
     };
     for (const Case &c : cases) {
         MemoryImage m;
@@ -246,7 +261,8 @@ TEST_F(MemFile, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(w.ok);
     EXPECT_FALSE(w.error.isEmpty());
     EXPECT_EQ(fileBytes(path("keep.mem")), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.mem")}) << "no temporary left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.mem")})
+        << "no temporary left";
 
     const MemWriteResult noDir = writeMemFile(first, settings, path("no/such/dir/x.mem"));
     EXPECT_FALSE(noDir.ok);
@@ -273,7 +289,8 @@ TEST_F(MemFile, TalmexFiles)
         t << QStringLiteral("SR%1 ,\"1\",\"2\"").arg(n);
     for (int b = 0; b < 10; ++b)
         for (int e = 0; e < 100; ++e)
-            t << QStringLiteral("TD%1 ,\"%2\",\"%3\",\"%4\",\"%5\",\"%6\"").arg(b * 100 + e)
+            t << QStringLiteral("TD%1 ,\"%2\",\"%3\",\"%4\",\"%5\",\"%6\"")
+                     .arg(b * 100 + e)
                      .arg(src.idEntries[b][e][0], src.idEntries[b][e][1], src.idEntries[b][e][2],
                           src.idEntries[b][e][3], src.idEntries[b][e][4]);
     for (int b = 0; b < 10; ++b) {
@@ -323,9 +340,15 @@ TEST_F(MemFile, TalmexFiles)
     EXPECT_TRUE(m.searchData[2][1].isEmpty());
     EXPECT_EQ(m.scanBankActive[1], 1) << "V1.05 carries no active banks";
 
-    struct Case { QByteArray header; MemReadResult::Status status; QString message; };
+    struct Case
+    {
+        QByteArray header;
+        MemReadResult::Status status;
+        QString message;
+    };
     const Case cases[] = {
-        {"KORVEL MEM V1.02", MemReadResult::NotTalmex, "This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN"},
+        {"KORVEL MEM V1.02", MemReadResult::NotTalmex,
+         "This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN"},
         {"TALMEX BC780 MEM", MemReadResult::Incompatible, "File is not compatible."},
         {"TALMEX BC780 V1.07", MemReadResult::Invalid, "Not a valid file! Line: 0 / 1 / 0 Error: 62"},
     };

@@ -42,21 +42,41 @@ TEST(Columns, LayoutPerFamilyAndCellTexts)
         titles250 << columnTitle(f);
     for (Field f : tableColumns(1))
         titles785 << columnTitle(f);
-    EXPECT_EQ(titles250.join('|'), QStringLiteral("Freq. (MHz)|Tag|Trunk|Delay Time|Beep Alert|PL/DPL|Lock Out|Attenuator|Mode|Step"));
-    EXPECT_EQ(titles785.join('|'), QStringLiteral("Freq. (MHz)|Tag|Trunk|Delay Time|Record|Beep Alert|PL/DPL|Lock Out|Attenuator|Mode|Step"));
+    EXPECT_EQ(
+        titles250.join('|'),
+        QStringLiteral("Freq. (MHz)|Tag|Trunk|Delay Time|Beep Alert|PL/DPL|Lock Out|Attenuator|Mode|Step"));
+    EXPECT_EQ(titles785.join('|'),
+              QStringLiteral(
+                  "Freq. (MHz)|Tag|Trunk|Delay Time|Record|Beep Alert|PL/DPL|Lock Out|Attenuator|Mode|Step"));
 
-    struct Case { Field field; const char *code; int family; const char *text; const char *back; };
+    struct Case
+    {
+        Field field;
+        const char *code;
+        int family;
+        const char *text;
+        const char *back;
+    };
     const Case cases[] = {
-        {Trunk, "1", 0, "On", "1"},       {Record, "0", 1, "Off", "0"},   {Beep, "x", 0, "x", "x"},
-        {DelayTime, "7", 0, "2", "2"},    {DelayTime, "7", 1, "-10", "7"}, {DelayTime, "0", 0, "None", "0"},
-        {PlDpl, "5L", 0, "-79.7", "154"}, {PlDpl, "39", 0, "023", "39"},  {Mode, "3", 0, "NFM", "3"},
-        {Step, "8", 0, "6.25", "8"},      {Step, "", 0, "", ""},          {Frequency, "0162.5500", 0, "0162.5500", "0162.5500"},
+        {Trunk, "1", 0, "On", "1"},
+        {Record, "0", 1, "Off", "0"},
+        {Beep, "x", 0, "x", "x"},
+        {DelayTime, "7", 0, "2", "2"},
+        {DelayTime, "7", 1, "-10", "7"},
+        {DelayTime, "0", 0, "None", "0"},
+        {PlDpl, "5L", 0, "-79.7", "154"},
+        {PlDpl, "39", 0, "023", "39"},
+        {Mode, "3", 0, "NFM", "3"},
+        {Step, "8", 0, "6.25", "8"},
+        {Step, "", 0, "", ""},
+        {Frequency, "0162.5500", 0, "0162.5500", "0162.5500"},
         {Tag, " Fire ", 1, " Fire ", " Fire "},
     };
     for (const Case &c : cases) {
         const QString text = displayText(c.field, QLatin1String(c.code), c.family);
         EXPECT_EQ(text, QLatin1String(c.text)) << c.field << " " << c.code;
-        EXPECT_EQ(codeFromDisplay(c.field, text, c.family), QLatin1String(c.back)) << c.field << " " << c.code;
+        EXPECT_EQ(codeFromDisplay(c.field, text, c.family), QLatin1String(c.back))
+            << c.field << " " << c.code;
     }
 
     MemoryImage m;

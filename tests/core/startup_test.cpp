@@ -39,8 +39,13 @@ TEST(Startup, AutomaticBackup)
     EXPECT_TRUE(s.doc.modified) << "a backup does not stand in for saving the document";
 
     // Paused while disabled or while another window holds the image.
-    struct Case { int backena; bool transfer, editor, panel; };
-    const Case paused[] = {{0, false, false, false}, {1, true, false, false}, {1, false, true, false}, {1, false, false, true}};
+    struct Case
+    {
+        int backena;
+        bool transfer, editor, panel;
+    };
+    const Case paused[] = {
+        {0, false, false, false}, {1, true, false, false}, {1, false, true, false}, {1, false, false, true}};
     for (const Case &c : paused) {
         s.settings.backena = c.backena;
         s.transferOpen = c.transfer;
@@ -65,7 +70,8 @@ TEST(Startup, AutomaticBackup)
 
     const QString name = backupFileName(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
     EXPECT_TRUE(name.endsWith(QStringLiteral(" membackup.mem")));
-    EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(':')) || name.contains(QLatin1Char('\\')));
+    EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(':')) ||
+                 name.contains(QLatin1Char('\\')));
     EXPECT_TRUE(name.contains(QLatin1Char('_')));
 }
 
@@ -76,7 +82,7 @@ TEST(Startup, ShutdownQuestions)
         const char *name;
         int option4;
         QList<Prompter::Button> answers;
-        QStringList saveAs;         // Save As dialog answers
+        QStringList saveAs; // Save As dialog answers
         bool untitled;
         int loadlast;
         bool closes;
@@ -86,12 +92,48 @@ TEST(Startup, ShutdownQuestions)
     };
     const QStringList both{QStringLiteral("Exit Korvel?"), QStringLiteral("Save data?")};
     const Case cases[] = {
-        {"cancel at exit", 0, {Prompter::Cancel}, {}, false, 1, false, {QStringLiteral("Exit Korvel?")}, false, false},
+        {"cancel at exit",
+         0,
+         {Prompter::Cancel},
+         {},
+         false,
+         1,
+         false,
+         {QStringLiteral("Exit Korvel?")},
+         false,
+         false},
         {"cancel at save", 0, {Prompter::Ok, Prompter::Cancel}, {}, false, 1, false, both, false, false},
         {"no save", 0, {Prompter::Ok, Prompter::No}, {}, false, 1, true, both, true, true},
-        {"option4 skips exit", 1, {Prompter::No}, {}, false, 0, true, {QStringLiteral("Save data?")}, true, false},
-        {"untitled, save as", 0, {Prompter::Ok, Prompter::Yes}, {QStringLiteral("named")}, true, 1, true, both, true, true},
-        {"untitled, save as cancelled", 0, {Prompter::Ok, Prompter::Yes}, {QString()}, true, 1, true, both, true, false},
+        {"option4 skips exit",
+         1,
+         {Prompter::No},
+         {},
+         false,
+         0,
+         true,
+         {QStringLiteral("Save data?")},
+         true,
+         false},
+        {"untitled, save as",
+         0,
+         {Prompter::Ok, Prompter::Yes},
+         {QStringLiteral("named")},
+         true,
+         1,
+         true,
+         both,
+         true,
+         true},
+        {"untitled, save as cancelled",
+         0,
+         {Prompter::Ok, Prompter::Yes},
+         {QString()},
+         true,
+         1,
+         true,
+         both,
+         true,
+         false},
     };
     for (const Case &c : cases) {
         TestEnv env;

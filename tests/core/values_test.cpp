@@ -7,13 +7,17 @@ using namespace korvel;
 
 TEST(Values, FrequencyFormats)
 {
-    struct Case { const char *in; bool zero; const char *out; };
+    struct Case
+    {
+        const char *in;
+        bool zero;
+        const char *out;
+    };
     const Case cases[] = {
-        {"162.55", false, "0162.5500"},  {"162.55", true, "162.5500"},
-        {"1234.56789", false, "1234.5678"}, {"1234.56789", true, "1234.56789"},
-        {"", false, "0000.0000"},       {"0", false, "0000.0000"},
-        {"154.43", false, "0154.4300"}, {"0.5", false, "0000.5000"},
-        {"0.5", true, ".5000"},         {"  0162.5", false, "0162.5000"},
+        {"162.55", false, "0162.5500"},     {"162.55", true, "162.5500"}, {"1234.56789", false, "1234.5678"},
+        {"1234.56789", true, "1234.56789"}, {"", false, "0000.0000"},     {"0", false, "0000.0000"},
+        {"154.43", false, "0154.4300"},     {"0.5", false, "0000.5000"},  {"0.5", true, ".5000"},
+        {"  0162.5", false, "0162.5000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatFrequency(QString::fromLatin1(c.in), c.zero), QString::fromLatin1(c.out)) << c.in;
@@ -31,12 +35,16 @@ TEST(Values, LenientParse)
 
 TEST(Values, PlDplConversions)
 {
-    struct Case { const char *code; const char *text; const char *back; };
+    struct Case
+    {
+        const char *code;
+        const char *text;
+        const char *back;
+    };
     const Case cases[] = {
-        {"0", "None", "0"},     {"1", "67.0", "1"},      {"38", "250.3", "38"},
-        {"39", "023", "39"},    {"142", "754", "142"},   {"150", "-67.0", "150"},
-        {"188", "-023", "188"}, {"291", "-754", "291"},  {"5L", "-79.7", "154"},
-        {"300", "300", "300"},  {"", "", ""},
+        {"0", "None", "0"},     {"1", "67.0", "1"},      {"38", "250.3", "38"},  {"39", "023", "39"},
+        {"142", "754", "142"},  {"150", "-67.0", "150"}, {"188", "-023", "188"}, {"291", "-754", "291"},
+        {"5L", "-79.7", "154"}, {"300", "300", "300"},   {"", "", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(plDplText(c.code), QString::fromLatin1(c.text)) << c.code;
