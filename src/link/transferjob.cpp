@@ -1,0 +1,816 @@
+#include "transferjob.h"
+
+#include <QDir>
+
+namespace korvel {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QString three(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+QString chopCr(const QByteArray &reply)
+{
+    QString s = QString::fromLatin1(reply);
+    while (s.endsWith(QLatin1Char('\r')) || s.endsWith(QLatin1Char('\n')))
+        s.chop(1);
+    return s;
+}
+
+int percentOf(int value, int first, int last)
+{
+    if (last <= first)
+        return 0;
+    const int p = (value - first) * 100 / (last - first);
+    return p < 0 ? 0 : (p > 100 ? 100 : p);
+}
+
+} // namespace
+
+ChannelSpan clampChannelRange(const QString &start, const QString &end)
+{
+    auto clamp = [](int v) { return v < 1 ? 1 : (v > 1000 ? 1000 : v); };
+    ChannelSpan s{clamp(parseInt(start)), clamp(parseInt(end))};
+    if (s.last < s.first)
+        std::swap(s.first, s.last);
+    return s;
+}
+
+TransferJob::TransferJob(LineTransport &transport, TransferData &data, JobUi &ui, const QString &programFolder)
+    : m_t(transport), m_data(data), m_ui(ui), m_folder(programFolder)
+{
+}
+
+QString TransferJob::programFile(const QString &name) const
+{
+    return m_folder.isEmpty() ? name : QDir(m_folder).filePath(name);
+}
+
+int TransferJob::bankHasData(const MemoryImage &image, int bank)
+{
+    if (bank < 0 || bank > 10)
+        return 0;
+    for (int c = 1; c <= ChannelsPerBank; ++c)
+        if (parseNumber(image.channels[Frequency][c][bank]) > 0)
+            return 1;
+    return 0;
+}
+
+bool TransferJob::bankHasTrunk(const MemoryImage &image, int bank)
+{
+    for (int c = 1; c <= ChannelsPerBank; ++c)
+        if (image.channels[Trunk][c][bank] == QLatin1String("1"))
+            return true;
+    return false;
+}
+
+QStringList TransferJob::readBankItems(const ScannerInfo *names)
+{
+    QStringList items;
+    for (int b = 0; b < 10; ++b) {
+        QString item = QStringLiteral("%1 / %2 - %3").arg(b + 1).arg(b * 100 + 1).arg(b * 100 + 100);
+        if (names)
+            item += QStringLiteral(" / ") + names->names[b];
+        items << item;
+    }
+    return items;
+}
+
+QStringList TransferJob::sendBankItems(const MemoryImage &image)
+{
+    QStringList items;
+    for (int b = 0; b < 10; ++b) {
+        const QString marker = bankHasData(image, b) == 1 ? QStringLiteral(" ") : QStringLiteral("  -  EMPTY");
+        items << QStringLiteral("%1%2 / %3 - %4 / %5")
+                     .arg(b + 1)
+                     .arg(marker)
+                     .arg(b * 100 + 1)
+                     .arg(b * 100 + 100)
+                     .arg(image.bankTags[b]);
+    }
+    return items;
+}
+
+void TransferJob::log(QFile &file, const QString &line)
+{
+    if (file.isOpen())
+        file.write(line.toLatin1() + "\r\n");
+}
+
+void TransferJob::sendLogged(QFile &file, const QString &command, const QString &logLine)
+{
+    log(file, logLine);
+    m_t.send(command);
+}
+
+void TransferJob::showChannel(int n)
+{
+    m_ui.channelBox(three(n));
+}
+
+// ---------------------------------------------------------------- opening
+
+Outcome TransferJob::open(TransferMode mode)
+{
+    m_mode = mode;
+    m_ui.busy(true);
+    if (!m_t.open() && m_t.port().deviceUnavailable())
+        m_ui.message(QStringLiteral("The selected comport is already in use or not available in your system!"));
+    m_t.flushInput();
+    if (!m_t.waitDelay())
+        return Outcome::Stopped;
+    for (const QString &c : cmd::wakeUpSequence(m_data.settings.family())) {
+        m_t.send(c);
+        if (!m_t.waitDelay())
+            return Outcome::Stopped;
+    }
+    m_t.flushInput();
+    m_t.send(cmd::versionQuery());
+    if (!m_t.waitDelay())
+        return Outcome::Stopped;
+    m_t.send(cmd::modelQuery());
+    if (!m_t.waitDelay())
+        return Outcome::Stopped;
+    QByteArray version = m_t.readInput();
+    QFile ini(programFile(QStringLiteral("version.ini")));
+    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QByteArray line = version;
+        line.replace('\r', ' ').replace('\n', ' ');
+        ini.write(line.trimmed() + "\r\n");
+    }
+    m_data.settings.flags.bc785d = cmd::familyFromVersionText(version, m_data.settings.family());
+    m_ui.communicationCaption(m_data.settings.family() == 1 ? QStringLiteral("Communication BC7xxD")
+                                                            : QStringLiteral("Communication BC2xxD"));
+    for (int b = 0; b < 10; ++b)
+        m_bankHasTrunk[b] = bankHasTrunk(m_data.image, b);
+
+    if (mode == TransferMode::Read) {
+        m_ui.bankList(readBankItems(nullptr));
+        m_data.scanner.namesReadOk = false;
+        if (!readBankNames())
+            return m_t.stopRequested() ? Outcome::Stopped : Outcome::Released;
+    } else {
+        m_ui.bankList(sendBankItems(m_data.image));
+    }
+    if (!readTrunkTypes(mode))
+        return m_t.stopRequested() ? Outcome::Stopped : Outcome::Released;
+    return Outcome::Done;
+}
+
+// Bank-name poll: two requests, then once the scanner answers one request per communication
+// delay ("TA B A" .. "TA B J", then "TA B K") until both the first and the last bank's
+// marker have arrived. One restart, then "Reading banknames failed.".
+bool TransferJob::readBankNames()
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_ui.status(QStringLiteral("Reading bank names"));
+        m_t.open();
+        m_t.flushInput();
+        m_t.send(cmd::bankNameQuery(0));
+        if (!m_t.waitSeconds(m_t.wholeSecondPause()))
+            return false;
+        m_t.send(cmd::bankNameQuery(1));
+        if (!m_t.waitSeconds(m_t.wholeSecondPause()))
+            return false;
+        // Idle release: a scanner that stays silent for 3 s gives the options back.
+        if (m_t.awaitFirstByte(3000) != LineTransport::Reply::Ok) {
+            m_ui.status(QString());
+            return false;
+        }
+        QByteArray buffer;
+        for (int counter = 1;; ++counter) {
+            if (!m_t.waitDelay())
+                return false;
+            buffer += m_t.readInput();
+            m_ui.status(QStringLiteral("Read Bank Names/ %1").arg(counter));
+            if (counter > 11) {
+                if (attempt == 0)
+                    break;
+                m_data.scanner.namesReadOk = false;
+                m_t.flushInput();
+                m_ui.status(QStringLiteral("Reading banknames failed."));
+                return false;
+            }
+            if (buffer.contains("TA B A ") && buffer.contains("TA B J ")) {
+                m_ui.status(QStringLiteral("Names Read Ok"));
+                m_data.scanner.namesReadOk = true;
+                for (int b = 0; b < 10; ++b)
+                    if (auto name = cmd::parseBankName(buffer, b))
+                        m_data.scanner.names[b] = *name;
+                m_ui.bankList(readBankItems(&m_data.scanner));
+                return true;
+            }
+            m_t.send(cmd::bankNameQuery(counter - 1));
+        }
+    }
+    return false;
+}
+
+bool TransferJob::readTrunkTypes(TransferMode mode)
+{
+    m_ui.status(QStringLiteral("Reading trunk type"));
+    m_t.open();
+    m_t.flushInput();
+    m_t.send(cmd::trunkTypeQuery(0));
+    if (!m_t.waitSeconds(m_t.wholeSecondPause()))
+        return false;
+    if (m_t.awaitFirstByte(3000) != LineTransport::Reply::Ok) {
+        m_ui.status(QString());
+        return false;
+    }
+    QByteArray buffer;
+    for (int counter = 1;; ++counter) {
+        if (!m_t.waitDelay())
+            return false;
+        buffer += m_t.readInput();
+        m_ui.status(QStringLiteral("Read trunktype/%1").arg(counter));
+        if (counter > 11) {
+            m_t.flushInput();
+            m_ui.status(QStringLiteral("Reading trunktype failed."));
+            return false;
+        }
+        if (buffer.contains("TB A ") && buffer.contains("TB J ")) {
+            m_ui.status(QStringLiteral("Trunk type read Ok"));
+            for (int b = 0; b < 10; ++b) {
+                if (auto type = cmd::parseTrunkType(buffer, b))
+                    m_data.scanner.trunkType[b] = *type;
+                if (mode == TransferMode::Read)
+                    m_data.image.trunkType[b] = m_data.scanner.trunkType[b];
+            }
+            return true;
+        }
+        m_t.send(cmd::trunkTypeQuery(counter - 1));
+    }
+}
+
+// ---------------------------------------------------------------- model detection
+
+bool TransferJob::detectScanner(cmd::DetectPurpose purpose)
+{
+    m_ui.busy(true);
+    if (!m_t.port().isOpen())
+        m_ui.message(cmd::portBusyDuringQueryMessage(), QString(), Prompter::Icon::Critical);
+    m_t.flushInput();
+    m_t.send(cmd::modelQuery());
+    m_t.waitSeconds(0.3);
+    m_t.send(cmd::modelQuery());
+    m_t.waitSeconds(0.3);
+    const cmd::ModelDetection d = cmd::detectModel(m_t.readInput(), m_data.settings.flags);
+    if (m_t.stopRequested())
+        return false;
+    if (!d.detected) {
+        m_ui.busy(false);
+        m_ui.message(cmd::noScannerMessage(purpose), QString(), Prompter::Icon::Critical);
+        return false;
+    }
+    // A failed query leaves the model flags alone (nothing was learned about the model).
+    m_data.settings.flags = d.flags;
+    return true;
+}
+
+bool TransferJob::checkRange(bool upload)
+{
+    const TransferRequest &r = m_request;
+    if (r.option == RangeOption::None) {
+        m_ui.message(QStringLiteral("Please select All Banks or Single Bank."));
+        return false;
+    }
+    if (r.option == RangeOption::SingleBank && (r.bank < 0 || r.bank > 9)) {
+        m_ui.message(upload ? QStringLiteral("Please select which bank you want to upload.")
+                            : QStringLiteral("Please select which bank you want to download."));
+        return false;
+    }
+    const int before = upload ? 1 : 0; // the send range starts at the channel before the first
+    switch (r.option) {
+    case RangeOption::AllBanks:
+        m_first = 1 - before;
+        m_last = 1000;
+        m_firstBank = 0;
+        m_lastBank = 9;
+        break;
+    case RangeOption::SingleBank:
+        m_first = r.bank * 100 + 1 - before;
+        m_last = r.bank * 100 + 100;
+        m_firstBank = m_lastBank = r.bank;
+        break;
+    case RangeOption::ChannelRange: {
+        const ChannelSpan span = clampChannelRange(r.start, r.end);
+        m_first = span.first - before;
+        m_last = span.last;
+        m_firstBank = 0;
+        m_lastBank = 9;
+        break;
+    }
+    case RangeOption::None:
+        break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- shared steps
+
+TransferJob::Exchange TransferJob::awaitStep(QByteArray &reply)
+{
+    switch (m_t.awaitReply(reply)) {
+    case LineTransport::Reply::Ok:
+        m_ui.diagnostic(reply.contains("ERR") ? QStringLiteral("???") : QString());
+        return Exchange::Ok;
+    case LineTransport::Reply::NoReply:
+        return Exchange::Timeout;
+    case LineTransport::Reply::LineTimeout:
+        m_ui.message(QStringLiteral("CRLF timeout _ check baudrate / comport settings."));
+        return Exchange::LineTimeout;
+    case LineTransport::Reply::Stopped:
+        break;
+    }
+    return Exchange::Stopped;
+}
+
+TransferJob::Exchange TransferJob::handleTimeout()
+{
+    ++m_retryCount;
+    m_ui.diagnostic(QString::number(m_retryCount));
+    if (m_retryCount >= 3)
+        m_ui.status(QStringLiteral("Error: retrycount: %1").arg(m_retryCount));
+    if (m_retryCount >= 10) {
+        m_ui.message(QStringLiteral("Communication Timeout. Please check if scanner is switched on/connected/in "
+                                    "remote mode."),
+                     QStringLiteral("Error"));
+        m_t.close();
+        return Exchange::Timeout;
+    }
+    m_t.reopen();
+    m_t.send(QString());
+    if (!m_t.waitSeconds(0.2))
+        return Exchange::Stopped;
+    m_t.send(QString());
+    if (!m_t.waitSeconds(0.2))
+        return Exchange::Stopped;
+    m_t.flushInput();
+    return Exchange::Ok;
+}
+
+Outcome TransferJob::stopOutcome(Exchange s)
+{
+    Q_UNUSED(s);
+    m_retryCount = 0;
+    m_readLog.close();
+    m_sendLog.close();
+    return Outcome::Stopped;
+}
+
+void TransferJob::afterStop()
+{
+    m_retryCount = 0;
+    m_t.close();
+    m_t.open();
+}
+
+bool TransferJob::runDataPhases()
+{
+    using K = DataPhase::Kind;
+    const bool read = m_mode == TransferMode::Read;
+    const K order[3] = {read ? K::TrunkIds : K::TrunkBankSettings, read ? K::TrunkBankSettings : K::TrunkIds,
+                        K::SearchEvents};
+    for (K kind : order) {
+        const bool ticked = kind == K::TrunkIds            ? m_request.trunkIds
+                            : kind == K::TrunkBankSettings ? m_request.trunkBankSettings
+                                                           : m_request.searchEvents;
+        if (!ticked)
+            continue;
+        for (const auto &phase : m_phases) {
+            if (phase && phase->kind() == kind) {
+                if (!(read ? phase->read(*this) : phase->send(*this)) || m_t.stopRequested())
+                    return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void TransferJob::clearChannel(int bank, int channel)
+{
+    for (int f = 0; f < FieldCount; ++f)
+        m_data.image.channels[f][channel][bank] = f == Frequency ? QStringLiteral("Empty") : QStringLiteral(" ");
+    m_data.image.comments[channel][bank] = QStringLiteral(" ");
+}
+
+// ---------------------------------------------------------------- reading
+
+Outcome TransferJob::read(const TransferRequest &request)
+{
+    m_request = request;
+    m_mode = TransferMode::Read;
+    m_t.stopFlag().clear();
+    if (!detectScanner(cmd::DetectPurpose::Read))
+        return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
+    if (request.frequencies)
+        return readChannels();
+    if (!(request.trunkIds || request.trunkBankSettings || request.searchEvents)) {
+        m_ui.busy(false);
+        m_ui.message(QStringLiteral("Please select which data you want to download."));
+        return Outcome::Refused;
+    }
+    if (!checkRange(false))
+        return Outcome::Refused;
+    if (!runDataPhases())
+        return stopOutcome(Exchange::Stopped);
+    finalStep();
+    return Outcome::Done;
+}
+
+Outcome TransferJob::readChannels()
+{
+    if (!checkRange(false)) {
+        m_ui.busy(false);
+        return Outcome::Refused;
+    }
+    MemoryImage &image = m_data.image;
+    switch (m_request.option) {
+    case RangeOption::AllBanks:
+        m_data.lastReadSingleBank = false;
+        if (!m_request.merge)
+            for (int b = 0; b < 10; ++b)
+                for (int c = 1; c <= ChannelsPerBank; ++c)
+                    clearChannel(b, c);
+        break;
+    case RangeOption::SingleBank: {
+        const int k = m_request.bank;
+        m_data.lastReadSingleBank = true;
+        m_ui.status(QStringLiteral("Reading priority channel"));
+        m_t.send(cmd::priorityQuery(k));
+        m_t.waitSeconds(0.1);
+        const QByteArray reply = m_t.readInput();
+        if (reply.startsWith(cmd::priorityQuery(k).toLatin1()))
+            image.priorityChannels[k] = cmd::parsePriority(reply).value_or(image.priorityChannels[k]);
+        if (!m_request.merge)
+            for (int c = 1; c <= ChannelsPerBank; ++c)
+                clearChannel(k, c);
+        break;
+    }
+    default:
+        m_data.lastReadSingleBank = false;
+        break;
+    }
+
+    m_retryCount = 0;
+    m_ui.busy(true);
+    m_t.flushInput();
+    m_readLog.setFileName(programFile(QStringLiteral("rxdat.txt")));
+    m_readLog.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int n = m_first; n <= m_last; ++n) {
+        showChannel(n);
+        m_ui.progress(percentOf(n, m_first, m_last));
+        const Exchange s = readOneChannel(n);
+        if (s != Exchange::Ok)
+            return stopOutcome(s);
+        m_retryCount = 0;
+    }
+    m_ui.progress(0);
+    if (!runDataPhases())
+        return stopOutcome(Exchange::Stopped);
+    finalStep();
+    return Outcome::Done;
+}
+
+// One channel: "MA", then "RM", "DL", "BA C", "ST", "TA C", "CS", each sent one communication
+// delay after the previous reply; an empty channel goes from "MA" straight to "CS".
+TransferJob::Exchange TransferJob::readOneChannel(int n)
+{
+    const int bank = (n - 1) / 100;
+    const int ch = n - bank * 100;
+    const int family = m_data.settings.family();
+    MemoryImage &image = m_data.image;
+    int state = 1;
+    sendLogged(m_readLog, cmd::selectChannel(n), cmd::selectChannel(n));
+    for (;;) {
+        QByteArray reply;
+        const Exchange s = awaitStep(reply);
+        if (s == Exchange::Timeout) {
+            const Exchange h = handleTimeout();
+            if (h != Exchange::Ok)
+                return h;
+            state = 1;
+            sendLogged(m_readLog, cmd::selectChannel(n), cmd::selectChannel(n));
+            continue;
+        }
+        if (s != Exchange::Ok)
+            return s;
+        if (state < 7)
+            m_ui.status(chopCr(reply));
+
+        bool found = false;
+        QString next;
+        int nextState = state + 1;
+        auto store = [&](int field, const std::optional<QString> &v) {
+            if (v) {
+                image.at(bank, ch, field) = *v;
+                found = true;
+            }
+        };
+        switch (state) {
+        case 1: {
+            const auto line = cmd::parseChannelLine(reply, n, family);
+            if (line) {
+                found = true;
+                image.at(bank, ch, Frequency) = line->frequency;
+                for (const cmd::FieldValue &f : line->flags)
+                    image.at(bank, ch, f.field) = f.value;
+            }
+            if (line && line->empty()) {
+                next = cmd::plDplQuery();
+                nextState = 7;
+            } else {
+                next = cmd::modeQuery();
+            }
+            break;
+        }
+        case 2:
+            store(Mode, cmd::parseMode(reply));
+            next = cmd::delayQuery();
+            break;
+        case 3:
+            store(DelayTime, cmd::parseDelay(reply));
+            next = cmd::beepQuery(n);
+            break;
+        case 4:
+            store(Beep, cmd::parseBeep(reply));
+            next = cmd::stepQuery();
+            break;
+        case 5:
+            store(Step, cmd::parseStep(reply));
+            next = cmd::tagQuery(n);
+            break;
+        case 6:
+            store(Tag, cmd::parseTag(reply, n));
+            next = cmd::plDplQuery();
+            break;
+        case 7:
+            store(PlDpl, cmd::parsePlDpl(reply));
+            break;
+        }
+        log(m_readLog, QStringLiteral("%1;%2;%3;%4;%5")
+                           .arg(state)
+                           .arg(bank + 1)
+                           .arg(ch)
+                           .arg(chopCr(reply), found ? QStringLiteral("marker found") : QStringLiteral("no marker")));
+        if (state == 7)
+            return Exchange::Ok;
+        if (!m_t.waitDelay())
+            return Exchange::Stopped;
+        state = nextState;
+        m_t.send(next);
+    }
+}
+
+void TransferJob::finalStep()
+{
+    m_readLog.close();
+    m_sendLog.close();
+    m_t.flushInput();
+    MemoryImage &image = m_data.image;
+    if (m_mode == TransferMode::Read) {
+        if (!m_request.frequencies)
+            return;
+        m_ui.status(QStringLiteral("Reading Prio Channels"));
+        for (int b = 0; b < 10; ++b) {
+            m_t.send(cmd::priorityQuery(b));
+            m_t.waitSeconds(0.1);
+            image.priorityChannels[b] = cmd::parsePriority(m_t.readInput()).value_or(0);
+        }
+        return;
+    }
+    if (m_data.settings.synctagst == 1 &&
+        (m_request.option == RangeOption::AllBanks || m_request.option == RangeOption::SingleBank)) {
+        const int first = m_request.option == RangeOption::AllBanks ? 0 : m_request.bank;
+        const int last = m_request.option == RangeOption::AllBanks ? 9 : m_request.bank;
+        for (int b = first; b <= last; ++b) {
+            m_t.send(cmd::bankNameCommand(b, image.bankTags[b]));
+            m_t.waitDelay();
+        }
+        for (int b = first; b <= last; ++b) {
+            m_t.send(cmd::priorityCommand(b, image.priorityChannels[b]));
+            m_t.waitSeconds(0.2);
+        }
+    }
+    m_t.flushInput();
+}
+
+// ---------------------------------------------------------------- sending
+
+Outcome TransferJob::send(const TransferRequest &request)
+{
+    m_request = request;
+    m_mode = TransferMode::Send;
+    m_t.stopFlag().clear();
+    if (!detectScanner(cmd::DetectPurpose::Send))
+        return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
+    const Settings &s = m_data.settings;
+    if (s.linkbank == 1) {
+        const QString sb = cmd::scanBanksCommand(m_data.image.scanBankActive);
+        if (!sb.isEmpty())
+            m_t.send(sb);
+        const QString cb = cmd::searchBanksCommand(m_data.image.searchBankActive);
+        if (!cb.isEmpty())
+            m_t.send(cb);
+        m_t.waitSeconds(0.5);
+        m_t.flushInput();
+    }
+    if (request.frequencies)
+        return sendChannels();
+    if (!(request.trunkIds || request.trunkBankSettings || request.searchEvents)) {
+        m_ui.busy(false);
+        m_ui.message(QStringLiteral("Please select which data you want to upload."));
+        return Outcome::Refused;
+    }
+    if (!checkRange(true))
+        return Outcome::Refused;
+    if (!runDataPhases())
+        return stopOutcome(Exchange::Stopped);
+    finalStep();
+    return Outcome::Done;
+}
+
+Outcome TransferJob::sendChannels()
+{
+    m_ui.busy(false);
+    if (!checkRange(true))
+        return Outcome::Refused;
+    if (m_request.option == RangeOption::SingleBank && bankHasData(m_data.image, m_request.bank) == 0) {
+        m_ui.message(QStringLiteral("There is nothing to send!"));
+        return Outcome::Refused;
+    }
+    if (m_data.settings.expert != 1) {
+        const QString text = QStringLiteral("Please confirm data upload.") + crlf + QStringLiteral("Channels: ") +
+                             QString::number(m_first + 1) + QStringLiteral(" / ") + QString::number(m_last) + crlf +
+                             QStringLiteral("Are you sure?");
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No, Prompter::Icon::Critical) !=
+            Prompter::Yes)
+            return Outcome::Refused;
+    }
+    if (m_request.option == RangeOption::AllBanks && m_data.lastReadSingleBank) {
+        m_ui.beep();
+        const QString text = QStringLiteral("WARNING: Please re-confirm data upload.") + crlf +
+                             QStringLiteral("You previously downloaded 1 bank and now you want to upload all banks.") +
+                             crlf + QStringLiteral("All remaining channels will be cleared!") + crlf +
+                             QStringLiteral("Are you sure?");
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No, Prompter::Icon::Critical) !=
+            Prompter::Yes)
+            return Outcome::Refused;
+        m_data.lastReadSingleBank = false;
+    }
+    m_t.open();
+    m_ui.busy(true);
+    m_retryCount = 0;
+    for (int b = 0; b < 10; ++b)
+        m_bankHasTrunk[b] = bankHasTrunk(m_data.image, b);
+    m_t.send(QStringLiteral("KEY07"));
+    if (!m_t.waitDelay())
+        return stopOutcome(Exchange::Stopped);
+    m_t.send(QStringLiteral("KEY07"));
+    if (!m_t.waitDelay())
+        return stopOutcome(Exchange::Stopped);
+    m_t.flushInput();
+    m_sendLog.setFileName(programFile(QStringLiteral("txlog.txt")));
+    m_sendLog.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int n = m_first + 1; n <= m_last; ++n) {
+        m_ui.progress(percentOf(n, m_first, m_last));
+        const Exchange s = sendOneChannel(n);
+        if (s != Exchange::Ok)
+            return stopOutcome(s);
+    }
+    m_ui.progress(0);
+    if (!runDataPhases())
+        return stopOutcome(Exchange::Stopped);
+    finalStep();
+    return Outcome::Done;
+}
+
+// One channel: "PM", then "ST", "PM", "LO", "AT", "AR", "DL", "BA", "TA C", "RM", "CS", each
+// sent one communication delay after the previous reply. An empty channel is cleared with
+// its "PM" alone. A missing reply resends the channel from its start.
+TransferJob::Exchange TransferJob::sendOneChannel(int n)
+{
+    const int bank = (n - 1) / 100;
+    const int ch = n - bank * 100;
+    const MemoryImage &image = m_data.image;
+    const Settings &settings = m_data.settings;
+    auto field = [&](int f) { return image.at(bank, ch, f); };
+
+    for (;;) {
+        if ((n - 1) % 100 == 0) {
+            const QString type = image.trunkType[bank];
+            if (m_bankHasTrunk[bank] && type != m_data.scanner.trunkType[bank] && settings.option8 != 1) {
+                m_ui.status(QStringLiteral("setting trunktype required.. please wait.."));
+                const QString tr = cmd::trunkTypeCommand(bank, type);
+                if (!tr.isEmpty())
+                    m_t.send(tr);
+                if (!m_t.waitSeconds(0.1))
+                    return Exchange::Stopped;
+            }
+            m_t.send(cmd::selectChannel(n));
+        }
+        if (!m_t.waitDelay())
+            return Exchange::Stopped;
+        m_t.flushInput();
+
+        QString f8 = cmd::frequencyDigits(field(Frequency));
+        if (f8.isEmpty()) {
+            f8 = QStringLiteral("00000000");
+            log(m_sendLog, QStringLiteral("Error: NOT_8 senddata txd: bank %1 channel %2").arg(bank + 1).arg(ch));
+        }
+        int state = f8 == QLatin1String("00000000") ? 30 : 20;
+        const QString pm = cmd::writeChannel(n, field(Trunk) == QLatin1String("1"), f8);
+        log(m_sendLog, QStringLiteral("bank %1 channel %2 trunk %3 type %4 scanner type %5: %6")
+                           .arg(bank + 1)
+                           .arg(ch)
+                           .arg(field(Trunk), image.trunkType[bank], m_data.scanner.trunkType[bank], pm));
+        if (!m_t.waitDelay())
+            return Exchange::Stopped;
+        m_ui.status(pm);
+        showChannel(n);
+        m_t.send(pm);
+
+        bool restart = false;
+        while (!restart) {
+            QByteArray reply;
+            const Exchange s = awaitStep(reply);
+            if (s == Exchange::Timeout) {
+                const Exchange h = handleTimeout();
+                if (h != Exchange::Ok)
+                    return h;
+                restart = true;
+                break;
+            }
+            if (s != Exchange::Ok)
+                return s;
+            if (state == 30) {
+                if (!m_t.waitSeconds(m_t.wholeSecondPause()))
+                    return Exchange::Stopped;
+                m_retryCount = 0;
+                return Exchange::Ok;
+            }
+            if (!m_t.waitDelay())
+                return Exchange::Stopped;
+            QString next;
+            switch (state - 20) {
+            case 0: next = cmd::stepCommand(field(Step)); break;
+            case 1: next = pm; break;
+            case 2: next = cmd::lockoutCommand(field(Lockout)); break;
+            case 3: next = cmd::attenuatorCommand(field(Attenuator)); break;
+            case 4: next = cmd::recordCommand(field(settings.family() == 1 ? Record : AuxFlag)); break;
+            case 5: next = cmd::delayCommand(field(DelayTime)); break;
+            case 6: next = cmd::beepCommand(n, field(Beep)); break;
+            case 7: next = cmd::tagCommand(n, field(Tag)); break;
+            case 8: next = cmd::modeCommand(field(Mode)); break;
+            case 9: next = cmd::plDplCommand(field(PlDpl)); break;
+            }
+            ++state;
+            // A field without a known code sends nothing: the response time-out then
+            // resends the channel.
+            if (!next.isEmpty())
+                m_t.send(next);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- Delete Bank
+
+Outcome TransferJob::deleteBank(const TransferRequest &request)
+{
+    m_request = request;
+    m_t.stopFlag().clear();
+    if (!detectScanner(cmd::DetectPurpose::DeleteBank))
+        return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
+    m_ui.busy(false);
+    if (request.option != RangeOption::SingleBank || request.bank < 0 || request.bank > 9) {
+        m_ui.message(QStringLiteral("Please select which bank you want to delete."));
+        return Outcome::Refused;
+    }
+    const int k = request.bank;
+    const int first = k * 100 + 1;
+    const int last = first + 99;
+    if (m_data.settings.expert != 1) {
+        const QString text = QStringLiteral("You selected to delete all data in bank %1.").arg(k + 1) + crlf +
+                             QStringLiteral("%1 / %2").arg(first).arg(last) + crlf + QStringLiteral("Are you sure?");
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No, Prompter::Icon::Critical) !=
+            Prompter::Yes)
+            return Outcome::Refused;
+    }
+    m_ui.busy(true);
+    for (int n = first; n <= last; ++n) {
+        if (!m_t.waitSeconds(0.2))
+            return Outcome::Stopped;
+        m_ui.status(QStringLiteral("Delete Channel %1").arg(n));
+        m_ui.channelBox(QString::number(n));
+        m_t.send(cmd::clearChannel(n));
+    }
+    m_t.flushInput();
+    m_ui.status(QString());
+    m_ui.channelBox(QStringLiteral("0"));
+    return Outcome::Done;
+}
+
+} // namespace korvel
