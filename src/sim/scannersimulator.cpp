@@ -14,18 +14,19 @@ const QByteArray Ok = QByteArrayLiteral("OK");
 const QByteArray Err = QByteArrayLiteral("ERR");
 
 // Step codes 0..9 and the text that follows "ST " in commands and replies.
-const char *const StepTexts[10] = {"5K", "7.5K", "10K", "12.5K", "25K", "50K", "100K", "AUTO", "6.25K", "20K"};
+const char *const StepTexts[10] = {"5K",  "7.5K", "10K",  "12.5K", "25K",
+                                   "50K", "100K", "AUTO", "6.25K", "20K"};
 // Delay codes 0..7 and the text that follows "DL" in commands and replies.
 const char *const DelayTexts[8] = {"F", "N +1", "N +2", "N +4", "N +-", "N -2", "N -5", "N -10"};
 // Trunk type codes 0..9 and the text of the "TB" reply.
-const char *const TrunkTexts[10] = {"",          "E2-800",      "TYPE I", "E2-900",    "E2-UHF",
-                                    "E2-VHF",    "EDCS WIDE",   "EDCS NARROW", "LTR", "EDCS SPLIT"};
+const char *const TrunkTexts[10] = {"",       "E2-800",    "TYPE I",      "E2-900", "E2-UHF",
+                                    "E2-VHF", "EDCS WIDE", "EDCS NARROW", "LTR",    "EDCS SPLIT"};
 // "TR b d": the digit sent for each trunk type code (codes 4 and 5 use the long form).
 const char TrunkDigits[10] = {'0', '2', '1', '3', 0, 0, '6', '7', '9', '8'};
 const char *const ModeTexts[4] = {"FM", "WFM", "AM", "NFM"};
 
-constexpr qint64 MinFrequency = 250000;    // 25.0000 MHz
-constexpr qint64 MaxFrequency = 13000000;  // 1300.0000 MHz
+constexpr qint64 MinFrequency = 250000;   // 25.0000 MHz
+constexpr qint64 MaxFrequency = 13000000; // 1300.0000 MHz
 
 const QByteArray &versionText(Model m)
 {
@@ -35,11 +36,16 @@ const QByteArray &versionText(Model m)
     static const QByteArray v796 = QByteArrayLiteral("1.04");
     static const QByteArray v3300 = QByteArrayLiteral("1.07");
     switch (m) {
-    case Model::BC250D: return v250;
-    case Model::BC296D: return v296;
-    case Model::BC785D: return v785;
-    case Model::BC796D: return v796;
-    case Model::UBC3300: return v3300;
+    case Model::BC250D:
+        return v250;
+    case Model::BC296D:
+        return v296;
+    case Model::BC785D:
+        return v785;
+    case Model::BC796D:
+        return v796;
+    case Model::UBC3300:
+        return v3300;
     }
     return v250;
 }
@@ -88,8 +94,7 @@ QByteArray garble(const QByteArray &bytes)
 
 } // namespace
 
-ScannerSimulator::ScannerSimulator(Model model)
-    : m_model(model), m_created(SimClock::now())
+ScannerSimulator::ScannerSimulator(Model model) : m_model(model), m_created(SimClock::now())
 {
     clearMemory();
 }
@@ -144,10 +149,13 @@ bool ScannerSimulator::speedSupported(int baud) const
     switch (baud) {
     case 4800:
     case 9600:
-    case 19200: return true;
+    case 19200:
+        return true;
     case 38400:
-    case 57600: return m_model == Model::BC296D || m_model == Model::BC796D;
-    default: return false;
+    case 57600:
+        return m_model == Model::BC296D || m_model == Model::BC796D;
+    default:
+        return false;
     }
 }
 
@@ -339,14 +347,22 @@ void ScannerSimulator::queueReply(QByteArray reply, int number, const QByteArray
         if (r.times > 0)
             --r.times;
         switch (r.kind) {
-        case FaultRule::Drop: drop = true; break;
-        case FaultRule::Delay: delayMs += r.delayMs; break;
+        case FaultRule::Drop:
+            drop = true;
+            break;
+        case FaultRule::Delay:
+            delayMs += r.delayMs;
+            break;
         case FaultRule::Split:
             pieces = std::max(2, r.pieces);
             pauseMs = r.delayMs;
             break;
-        case FaultRule::Garble: garbled = true; break;
-        case FaultRule::NoFinalCr: noCr = true; break;
+        case FaultRule::Garble:
+            garbled = true;
+            break;
+        case FaultRule::NoFinalCr:
+            noCr = true;
+            break;
         }
     }
     if (drop)
@@ -472,7 +488,8 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
     if (cmd.startsWith("ST ")) {
         for (int i = 0; i < 10; ++i)
             if (cmd.mid(3) == StepTexts[i]) {
-                const bool x96 = m_model == Model::BC296D || m_model == Model::BC796D || m_model == Model::UBC3300;
+                const bool x96 =
+                    m_model == Model::BC296D || m_model == Model::BC796D || m_model == Model::UBC3300;
                 if ((i == 8 && !x96) || (i == 9 && m_model != Model::UBC3300))
                     return Err;
                 sel().step = i;
@@ -499,7 +516,11 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         sel().plDpl = lockOut ? code + 149 : code;
         return Ok;
     }
-    struct OnOff { const char *on, *off; bool SimChannel::*field; };
+    struct OnOff
+    {
+        const char *on, *off;
+        bool SimChannel::*field;
+    };
     static const OnOff onOffs[] = {{"LON", "LOF", &SimChannel::lockout},
                                    {"ATN", "ATF", &SimChannel::attenuator},
                                    {"ARN", "ARF", &SimChannel::rFlag}};
@@ -573,9 +594,9 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if ((d != '4' && d != '5') || parts.size() != 7)
             return Err;
         SimBandPlan plan{parts[3], parts[4], parts[5], parts[6].toInt()};
-        if (plan.base.size() != 8 || !allDigits(plan.base) || plan.step.size() != 4 || !allDigits(plan.step) ||
-            plan.offset.size() != 3 || !allDigits(plan.offset) || parts[6].size() != 1 || plan.block < 1 ||
-            plan.block > 3)
+        if (plan.base.size() != 8 || !allDigits(plan.base) || plan.step.size() != 4 ||
+            !allDigits(plan.step) || plan.offset.size() != 3 || !allDigits(plan.offset) ||
+            parts[6].size() != 1 || plan.block < 1 || plan.block > 3)
             return Err;
         m_trunkTypes[b] = d == '4' ? 4 : 5;
         m_bandPlans[b] = plan;

@@ -112,17 +112,17 @@ using SimTime = SimClock::time_point;
 // One memory channel as the scanner keeps it.
 struct SimChannel
 {
-    qint64 frequency = 0;   // in units of 100 Hz (MHz * 10000); 0 = empty
+    qint64 frequency = 0; // in units of 100 Hz (MHz * 10000); 0 = empty
     bool trunk = false;
-    bool rFlag = false;     // ARN/ARF
-    int delay = 0;          // 0..7 (BC250D family: 0 or 2)
+    bool rFlag = false; // ARN/ARF
+    int delay = 0;      // 0..7 (BC250D family: 0 or 2)
     bool lockout = false;
     bool attenuator = false;
     bool beep = false;
-    int mode = 0;           // 0 FM, 1 WFM, 2 AM, 3 NFM
-    int step = 7;           // 0..9, 7 = AUTO
-    QByteArray tag;         // at most 16 characters
-    int plDpl = 0;          // 0..142, 150..291
+    int mode = 0;   // 0 FM, 1 WFM, 2 AM, 3 NFM
+    int step = 7;   // 0..9, 7 = AUTO
+    QByteArray tag; // at most 16 characters
+    int plDpl = 0;  // 0..142, 150..291
 
     bool operator==(const SimChannel &) const = default;
 };
@@ -159,10 +159,10 @@ struct FaultRule
 
 struct TranscriptEntry
 {
-    int number = 0;        // 1-based command number
-    qint64 elapsedMs = 0;  // since the simulator was created
+    int number = 0;       // 1-based command number
+    qint64 elapsedMs = 0; // since the simulator was created
     SimTime time;
-    QByteArray command;    // without CR / LF
+    QByteArray command; // without CR / LF
 };
 
 class ScannerSimulator
@@ -191,41 +191,41 @@ public:
     // When the next reply byte arrives, if any is on its way.
     std::optional<SimTime> nextDue() const;
 
-    void setPacing(bool on);            // 10 bits per byte at the line speed
+    void setPacing(bool on); // 10 bits per byte at the line speed
     bool pacing() const;
-    void setTurnaroundMs(int ms);       // time between a command's CR and its reply
+    void setTurnaroundMs(int ms); // time between a command's CR and its reply
 
     // ---- misbehaviour
     void addFault(const FaultRule &rule);
     void clearFaults();
     // Replies to commands numbered above n are not sent (0 = from the first command on).
     void setSilentAfter(int n);
-    void goSilent();                    // silent from the next command on
+    void goSilent(); // silent from the next command on
     void speakAgain();
 
     // ---- transcript
     QVector<TranscriptEntry> transcript() const;
     QVector<QByteArray> commands() const; // just the command texts, in order
     void clearTranscript();
-    int commandCount() const;           // commands received so far (not reset by clearTranscript)
+    int commandCount() const; // commands received so far (not reset by clearTranscript)
 
     // ---- state
-    SimChannel channel(int n) const;    // n 1..1000
+    SimChannel channel(int n) const; // n 1..1000
     void setChannel(int n, const SimChannel &c);
     int selectedChannel() const;
-    QByteArray bankName(int bank) const;             // bank 0..9
+    QByteArray bankName(int bank) const; // bank 0..9
     void setBankName(int bank, const QByteArray &name);
-    int trunkType(int bank) const;                   // code 0..9
+    int trunkType(int bank) const; // code 0..9
     void setTrunkType(int bank, int code);
     SimBandPlan bandPlan(int bank) const;
-    int priorityChannel(int bank) const;             // absolute channel number
+    int priorityChannel(int bank) const; // absolute channel number
     void setPriorityChannel(int bank, int channel);
     bool scanBank(int bank) const;
     void setScanBank(int bank, bool on);
     bool searchBank(int bank) const;
     void setSearchBank(int bank, bool on);
-    int selectedTrunkBank() const;                   // -1 = none selected yet
-    void clearMemory();                              // factory state
+    int selectedTrunkBank() const; // -1 = none selected yet
+    void clearMemory();            // factory state
 
     // The memory as the program's image holds it: channels of banks 0..9, bank names as
     // bank tags, trunk types, priority channels, scan and search banks. fromImage() reads the
@@ -235,8 +235,8 @@ public:
 
     // Texts shared with the tests and the tools.
     static QByteArray trunkTypeText(int code);
-    static QByteArray stepReplyText(int code);       // "5K" .. "20K", "AUTO"
-    static QByteArray delayReplyText(int code);      // "F", "N +1" .. "N -10"
+    static QByteArray stepReplyText(int code);  // "5K" .. "20K", "AUTO"
+    static QByteArray delayReplyText(int code); // "F", "N +1" .. "N -10"
 
 private:
     struct Segment
@@ -277,8 +277,8 @@ private:
     int m_scannerBaud = 0;
     QByteArray m_input;
     std::deque<Segment> m_output;
-    SimTime m_lineFreeAt;   // when the last reply byte queued leaves
-    SimTime m_inputFreeAt;  // when the last command byte received has arrived
+    SimTime m_lineFreeAt;  // when the last reply byte queued leaves
+    SimTime m_inputFreeAt; // when the last command byte received has arrived
     bool m_pacing = false;
     int m_turnaroundMs = 0;
 

@@ -44,13 +44,15 @@ struct ChannelCase
 QVector<QByteArray> sendSequence(const ChannelCase &c)
 {
     static const char *steps[] = {"5K", "7.5K", "10K", "12.5K", "25K", "50K", "100K", "AUTO", "6.25K", "20K"};
-    static const char *delays[] = {"DLF", "DLN +1", "DLN +2", "DLN +4", "DLN +-", "DLN -2", "DLN -5", "DLN -10"};
+    static const char *delays[] = {"DLF",    "DLN +1", "DLN +2", "DLN +4",
+                                   "DLN +-", "DLN -2", "DLN -5", "DLN -10"};
     static const char *modes[] = {"FM", "WFM", "AM", "NFM"};
     const QByteArray n = nnn(c.channel);
     const QByteArray f(c.frequency);
     const QByteArray pm = "PM" + n + (c.trunk ? "T" : " ") + f.left(4) + f.mid(5, 4);
-    const QByteArray cs = c.plDpl < 150 ? "CS" + QByteArray::number(c.plDpl).rightJustified(3, '0')
-                                        : "CS" + QByteArray::number(c.plDpl - 149).rightJustified(3, '0') + 'L';
+    const QByteArray cs = c.plDpl < 150
+                              ? "CS" + QByteArray::number(c.plDpl).rightJustified(3, '0')
+                              : "CS" + QByteArray::number(c.plDpl - 149).rightJustified(3, '0') + 'L';
     return {pm,
             QByteArray("ST ") + steps[c.step],
             pm,
@@ -74,6 +76,7 @@ QString bit(bool on)
 // Every field form, written with the program's send sequence and read with its read sequence.
 TEST(SimulatorCommands, ChannelWrittenIsReadBackUnderTheReadRules)
 {
+    // clang-format off
     const ChannelCase cases[] = {
         // model      ch    frequency    trunk  lo     att    R      dly mode step beep   tag                 pl
         {"BC785D", 1, "0162.5500", false, true, false, true, 1, 1, 2, true, "NOAA 7", 12},
@@ -92,8 +95,10 @@ TEST(SimulatorCommands, ChannelWrittenIsReadBackUnderTheReadRules)
         {"UBC3300", 1000, "0162.4000", false, true, true, false, 3, 0, 9, true, "WX1", 200},
         {"UBC3300", 2, "0440.0062", false, false, false, true, 0, 3, 1, false, "UHF", 75},
     };
+    // clang-format on
     for (const ChannelCase &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 channel %2").arg(QLatin1String(c.model)).arg(c.channel).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 channel %2").arg(QLatin1String(c.model)).arg(c.channel).toStdString());
         const Model model = modelOf(c.model);
         const int family = familyOf(model);
         ScannerSimulator sim(model);
@@ -101,7 +106,8 @@ TEST(SimulatorCommands, ChannelWrittenIsReadBackUnderTheReadRules)
         for (const QByteArray &cmd : sendSequence(c)) {
             const QByteArray reply = d.ask(cmd);
             if (cmd.startsWith("PM"))
-                EXPECT_TRUE(reply.startsWith("C" + nnn(c.channel) + " F")) << cmd.constData() << " -> " << reply.constData();
+                EXPECT_TRUE(reply.startsWith("C" + nnn(c.channel) + " F"))
+                    << cmd.constData() << " -> " << reply.constData();
             else
                 EXPECT_EQ(reply, QByteArray("OK\r")) << cmd.constData();
         }
@@ -160,7 +166,13 @@ TEST(SimulatorCommands, IdentificationNamesTheModelAndNoOther)
 
 TEST(SimulatorCommands, RepliesToEachCommandForm)
 {
-    struct Case { const char *model; QVector<QByteArray> setup; QByteArray command; QByteArray reply; };
+    struct Case
+    {
+        const char *model;
+        QVector<QByteArray> setup;
+        QByteArray command;
+        QByteArray reply;
+    };
     const Case cases[] = {
         // wake-up, keys and channel selection
         {"BC785D", {}, "IDF", "OK"},
@@ -174,7 +186,9 @@ TEST(SimulatorCommands, RepliesToEachCommandForm)
         {"BC785D", {"PM007T08510125", "ARN", "ATN"}, "MA007", "C007 F08510125 TN DF LF AN RN NN"},
         {"BC785D", {"PM007 08510125", "DLN -5", "LON"}, "MA007", "C007 F08510125 TF DN LN AF RF NF"},
         // a cleared channel forgets everything
-        {"BC785D", {"PM003 01625500", "TA C 003 Old", "CS012", "PM003 00000000"}, "MA003",
+        {"BC785D",
+         {"PM003 01625500", "TA C 003 Old", "CS012", "PM003 00000000"},
+         "MA003",
          "C003 F00000000 TF DF LF AF RF NF"},
         {"BC785D", {"PM003 01625500", "TA C 003 Old", "CS012", "PM003 00000000"}, "CS", "CS000"},
         {"BC785D", {"PM003 01625500", "TA C 003 Old", "PM003 00000000"}, "TA C 003", "TA C 003 "},
@@ -220,7 +234,12 @@ TEST(SimulatorCommands, RepliesToEachCommandForm)
 
 TEST(SimulatorCommands, UnknownOrMalformedCommandsGetErr)
 {
-    struct Case { const char *model; QByteArray command; };
+    struct Case
+    {
+        const char *model;
+        QByteArray command;
+    };
+    // clang-format off
     const Case cases[] = {
         {"BC785D", "XX"},           {"BC785D", "ma001"},          {"BC785D", "MA1"},
         {"BC785D", "MA0011"},       {"BC785D", "MA"},             {"BC785D", "PM001X01625500"},
@@ -237,6 +256,7 @@ TEST(SimulatorCommands, UnknownOrMalformedCommandsGetErr)
         {"BC785D", "SB AK"},        {"BC785D", "SBA"},            {"BC785D", "TBN K"},
         {"BC785D", "LO"},           {"UBC3300", "FOO BAR"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         ScannerSimulator sim(modelOf(c.model));
         SimDriver d(sim);
@@ -260,11 +280,22 @@ TEST(SimulatorCommands, RejectedWritesChangeNothing)
 // Every trunk type, set by the short or the long "TR" form, reads back by its "TB" prefix.
 TEST(SimulatorCommands, TrunkTypesReadBackByPrefix)
 {
-    struct Case { QByteArray command; const char *code; };
+    struct Case
+    {
+        QByteArray command;
+        const char *code;
+    };
     const Case cases[] = {
-        {"TR A 2", "1"}, {"TR B 1", "2"}, {"TR C 3", "3"},
-        {"TR D 4 04060000 0125 380 2", "4"}, {"TR E 5 01380000 0050 000 3", "5"},
-        {"TR F 6", "6"}, {"TR G 7", "7"}, {"TR H 9", "8"}, {"TR I 8", "9"}, {"TR J 0", "0"},
+        {"TR A 2", "1"},
+        {"TR B 1", "2"},
+        {"TR C 3", "3"},
+        {"TR D 4 04060000 0125 380 2", "4"},
+        {"TR E 5 01380000 0050 000 3", "5"},
+        {"TR F 6", "6"},
+        {"TR G 7", "7"},
+        {"TR H 9", "8"},
+        {"TR I 8", "9"},
+        {"TR J 0", "0"},
     };
     for (const char *name : Models) {
         ScannerSimulator sim(modelOf(name));
@@ -275,7 +306,8 @@ TEST(SimulatorCommands, TrunkTypesReadBackByPrefix)
             const QByteArray reply = d.ask(QByteArray("TB ") + bank);
             EXPECT_TRUE(reply.startsWith(QByteArray("TB ") + bank + ' ')) << reply.constData();
             EXPECT_LE(stripCr(reply).size() - 5, 16);
-            EXPECT_EQ(readTrunkType(reply, bank), QLatin1String(c.code)) << name << " " << c.command.constData();
+            EXPECT_EQ(readTrunkType(reply, bank), QLatin1String(c.code))
+                << name << " " << c.command.constData();
         }
         const SimBandPlan plan = sim.bandPlan(3);
         EXPECT_EQ(plan.base, QByteArray("04060000"));

@@ -158,14 +158,26 @@ TEST(SimulatorFaults, PacingAtLineSpeed)
 // 57600, the others do not.
 TEST(SimulatorFaults, LineSpeedMustSuitTheScanner)
 {
-    struct Case { Model model; int scannerBaud; int lineBaud; bool answers; };
+    struct Case
+    {
+        Model model;
+        int scannerBaud;
+        int lineBaud;
+        bool answers;
+    };
     const Case cases[] = {
-        {Model::BC785D, 0, 19200, true},   {Model::BC785D, 0, 38400, false},  {Model::BC250D, 0, 57600, false},
-        {Model::UBC3300, 0, 38400, false}, {Model::BC296D, 0, 38400, true},   {Model::BC796D, 0, 57600, true},
-        {Model::BC785D, 9600, 9600, true}, {Model::BC785D, 9600, 19200, false}, {Model::BC785D, 0, 1200, false},
+        {Model::BC785D, 0, 19200, true},   {Model::BC785D, 0, 38400, false},
+        {Model::BC250D, 0, 57600, false},  {Model::UBC3300, 0, 38400, false},
+        {Model::BC296D, 0, 38400, true},   {Model::BC796D, 0, 57600, true},
+        {Model::BC785D, 9600, 9600, true}, {Model::BC785D, 9600, 19200, false},
+        {Model::BC785D, 0, 1200, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 at %2/%3").arg(modelName(c.model)).arg(c.scannerBaud).arg(c.lineBaud).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 at %2/%3")
+                         .arg(modelName(c.model))
+                         .arg(c.scannerBaud)
+                         .arg(c.lineBaud)
+                         .toStdString());
         ScannerSimulator sim(c.model);
         sim.setScannerBaud(c.scannerBaud);
         sim.lineOpened(c.lineBaud);

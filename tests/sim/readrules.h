@@ -39,7 +39,11 @@ inline void readRecordLine(const QByteArray &reply, int channel, int family, Rea
         const QByteArray d = reply.mid(f + 2, 8);
         c.frequency = QString::fromLatin1(d.left(4) + '.' + d.mid(4, 4));
     }
-    struct Marker { const char *text; QString ReadChannel::*field; };
+    struct Marker
+    {
+        const char *text;
+        QString ReadChannel::*field;
+    };
     const Marker markers[] = {{" T", &ReadChannel::trunk},
                               {" D", &ReadChannel::record},
                               {" L", &ReadChannel::lockout},
@@ -101,15 +105,24 @@ inline void readStep(const QByteArray &reply, ReadChannel &c)
         return;
     const QByteArray two = reply.mid(p + 3, 2);
     // Tested in this order; the last match wins.
-    if (two == "5K") c.step = QStringLiteral("0");
-    if (two == "7.") c.step = QStringLiteral("1");
-    if (reply.contains("10K")) c.step = QStringLiteral("2");
-    if (two == "12") c.step = QStringLiteral("3");
-    if (two == "25") c.step = QStringLiteral("4");
-    if (two == "50") c.step = QStringLiteral("5");
-    if (reply.contains("100K")) c.step = QStringLiteral("6");
-    if (two == "6.") c.step = QStringLiteral("8");
-    if (two == "20") c.step = QStringLiteral("9");
+    if (two == "5K")
+        c.step = QStringLiteral("0");
+    if (two == "7.")
+        c.step = QStringLiteral("1");
+    if (reply.contains("10K"))
+        c.step = QStringLiteral("2");
+    if (two == "12")
+        c.step = QStringLiteral("3");
+    if (two == "25")
+        c.step = QStringLiteral("4");
+    if (two == "50")
+        c.step = QStringLiteral("5");
+    if (reply.contains("100K"))
+        c.step = QStringLiteral("6");
+    if (two == "6.")
+        c.step = QStringLiteral("8");
+    if (two == "20")
+        c.step = QStringLiteral("9");
 }
 
 inline void readTag(const QByteArray &reply, int channel, ReadChannel &c)
@@ -130,7 +143,8 @@ inline void readPlDpl(const QByteArray &reply, ReadChannel &c)
     if (p < 0)
         return;
     const QByteArray four = stripCr(reply.mid(p + 2, 4));
-    c.plDpl = four.endsWith('L') ? QString::number(four.left(3).toInt() + 149) : QString::number(four.toInt());
+    c.plDpl =
+        four.endsWith('L') ? QString::number(four.left(3).toInt() + 149) : QString::number(four.toInt());
 }
 
 // "TB" reply: type text after "TB b " up to the CR, by prefix.
@@ -143,9 +157,13 @@ inline QString readTrunkType(const QByteArray &reply, char bank)
     const QByteArray t = stripCr(reply.mid(p + marker.size())).left(16).trimmed();
     if (t.isEmpty())
         return QStringLiteral("0");
-    struct Prefix { const char *text; const char *code; };
-    const Prefix prefixes[] = {{"E2-8", "1"},   {"TYPE", "2"},   {"E2-9", "3"},   {"E2-U", "4"},   {"E2-V", "5"},
-                               {"EDCS W", "6"}, {"EDCS N", "7"}, {"LT", "8"},     {"EDCS S", "9"}};
+    struct Prefix
+    {
+        const char *text;
+        const char *code;
+    };
+    const Prefix prefixes[] = {{"E2-8", "1"},   {"TYPE", "2"},   {"E2-9", "3"}, {"E2-U", "4"},  {"E2-V", "5"},
+                               {"EDCS W", "6"}, {"EDCS N", "7"}, {"LT", "8"},   {"EDCS S", "9"}};
     for (const Prefix &x : prefixes)
         if (t.startsWith(x.text))
             return QString::fromLatin1(x.code);

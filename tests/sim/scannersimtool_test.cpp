@@ -90,7 +90,8 @@ TEST(ScannerSimTool, ServesThroughAPseudoTerminal)
     const QString transcript = dir.filePath(QStringLiteral("transcript.txt"));
     ToolProcess tool({QStringLiteral("--model"), QStringLiteral("BC796D"), QStringLiteral("--demo"),
                       QStringLiteral("--baud"), QStringLiteral("38400"), QStringLiteral("--dump"), dump,
-                      QStringLiteral("--transcript"), transcript, QStringLiteral("--drop"), QStringLiteral("3")});
+                      QStringLiteral("--transcript"), transcript, QStringLiteral("--drop"),
+                      QStringLiteral("3")});
     ASSERT_TRUE(tool.device.startsWith(QLatin1String("/dev/"))) << tool.device.toStdString();
 
     {
@@ -139,11 +140,16 @@ TEST(ScannerSimTool, ServesThroughAPseudoTerminal)
 
 TEST(ScannerSimTool, RefusesWhatItCannotDo)
 {
-    struct Case { QStringList args; };
+    struct Case
+    {
+        QStringList args;
+    };
     const Case cases[] = {
         {{QStringLiteral("--model"), QStringLiteral("BC780XLT")}},
-        {{QStringLiteral("--model"), QStringLiteral("BC785D"), QStringLiteral("--baud"), QStringLiteral("57600")}},
-        {{QStringLiteral("--model"), QStringLiteral("BC785D"), QStringLiteral("--load"), QStringLiteral("/nonexistent.mem")}},
+        {{QStringLiteral("--model"), QStringLiteral("BC785D"), QStringLiteral("--baud"),
+          QStringLiteral("57600")}},
+        {{QStringLiteral("--model"), QStringLiteral("BC785D"), QStringLiteral("--load"),
+          QStringLiteral("/nonexistent.mem")}},
     };
     for (const Case &c : cases) {
         QProcess p;

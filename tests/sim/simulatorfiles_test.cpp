@@ -124,11 +124,11 @@ TEST(SimulatorFiles, LoadingFitsValuesToTheModel)
     ASSERT_TRUE(loadSimulatorMemory(sim, path));
     EXPECT_EQ(sim.channel(1), SimChannel()); // below 25 MHz: the scanner cannot hold it
     const SimChannel c = sim.channel(2);
-    EXPECT_EQ(c.delay, 2);       // the BC250D family: on
-    EXPECT_TRUE(c.rFlag);        // from the auxiliary flag on this family
-    EXPECT_EQ(c.plDpl, 154);     // "5L"
-    EXPECT_EQ(c.mode, 0);        // 9 is no mode
-    EXPECT_EQ(c.step, 7);        // 20 kHz is the UBC3300's only
+    EXPECT_EQ(c.delay, 2);   // the BC250D family: on
+    EXPECT_TRUE(c.rFlag);    // from the auxiliary flag on this family
+    EXPECT_EQ(c.plDpl, 154); // "5L"
+    EXPECT_EQ(c.mode, 0);    // 9 is no mode
+    EXPECT_EQ(c.step, 7);    // 20 kHz is the UBC3300's only
     EXPECT_EQ(sim.priorityChannel(1), 101);
 }
 

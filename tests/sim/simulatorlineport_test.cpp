@@ -95,13 +95,18 @@ TEST(SimulatorLinePort, ClosedPortNeitherSendsNorReceives)
 
 TEST(SimulatorLinePort, DemoPortNames)
 {
-    struct Case { const char *name; bool demo; Model model; };
+    struct Case
+    {
+        const char *name;
+        bool demo;
+        Model model;
+    };
     const Case cases[] = {
-        {"demo:BC785D", true, Model::BC785D}, {"DEMO:ubc3300", true, Model::UBC3300},
-        {"Demo:bc250d", true, Model::BC250D}, {"demo:BC296D", true, Model::BC296D},
-        {"demo:BC796D", true, Model::BC796D}, {"demo:", false, Model::BC250D},
+        {"demo:BC785D", true, Model::BC785D},    {"DEMO:ubc3300", true, Model::UBC3300},
+        {"Demo:bc250d", true, Model::BC250D},    {"demo:BC296D", true, Model::BC296D},
+        {"demo:BC796D", true, Model::BC796D},    {"demo:", false, Model::BC250D},
         {"demo:BC780XLT", false, Model::BC250D}, {"demoBC785D", false, Model::BC250D},
-        {"/dev/ttyS0", false, Model::BC250D}, {"", false, Model::BC250D},
+        {"/dev/ttyS0", false, Model::BC250D},    {"", false, Model::BC250D},
     };
     for (const Case &c : cases) {
         Model m = Model::BC250D;

@@ -103,25 +103,55 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("A simulated scanner behind a pseudo-terminal."));
     p.addHelpOption();
-    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("BC250D, BC296D, BC785D, BC796D or UBC3300."), QStringLiteral("M"));
-    const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Load the memory from a MEM file."), QStringLiteral("FILE"));
-    const QCommandLineOption dump(QStringLiteral("dump"), QStringLiteral("Write the memory to a MEM file at the end."), QStringLiteral("FILE"));
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("BC250D, BC296D, BC785D, BC796D or UBC3300."),
+                                   QStringLiteral("M"));
+    const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Load the memory from a MEM file."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption dump(QStringLiteral("dump"),
+                                  QStringLiteral("Write the memory to a MEM file at the end."),
+                                  QStringLiteral("FILE"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Start with the demo memory."));
-    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (default 19200)."), QStringLiteral("N"), QStringLiteral("19200"));
-    const QCommandLineOption anyBaud(QStringLiteral("any-baud"), QStringLiteral("Understand the client at any speed the model supports."));
-    const QCommandLineOption noPacing(QStringLiteral("no-pacing"), QStringLiteral("Send replies at once instead of at line speed."));
-    const QCommandLineOption transcript(QStringLiteral("transcript"), QStringLiteral("Write the commands received to FILE at the end."), QStringLiteral("FILE"));
-    const QCommandLineOption drop(QStringLiteral("drop"), QStringLiteral("Drop the reply to the N-th command (repeatable)."), QStringLiteral("N"));
-    const QCommandLineOption dropMatch(QStringLiteral("drop-match"), QStringLiteral("Drop the replies to every command starting with TEXT (repeatable)."), QStringLiteral("TEXT"));
-    const QCommandLineOption silentAfter(QStringLiteral("silent-after"), QStringLiteral("Answer no command after the N-th."), QStringLiteral("N"));
-    const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("Delay every reply by MS milliseconds."), QStringLiteral("MS"));
-    const QCommandLineOption turnaround(QStringLiteral("turnaround"), QStringLiteral("Time between a command and its reply (ms)."), QStringLiteral("MS"));
-    const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("Send every reply in PIECES pieces."), QStringLiteral("PIECES"));
-    const QCommandLineOption splitPause(QStringLiteral("split-pause"), QStringLiteral("Pause between pieces (ms, default 20)."), QStringLiteral("MS"), QStringLiteral("20"));
-    const QCommandLineOption garbleOpt(QStringLiteral("garble"), QStringLiteral("Garble the reply to the N-th command (repeatable)."), QStringLiteral("N"));
-    const QCommandLineOption noCr(QStringLiteral("no-cr"), QStringLiteral("Send the reply to the N-th command without its CR (repeatable)."), QStringLiteral("N"));
-    for (const auto &o : {model, load, dump, demo, baud, anyBaud, noPacing, transcript, drop, dropMatch, silentAfter,
-                          delay, turnaround, split, splitPause, garbleOpt, noCr})
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (default 19200)."),
+                                  QStringLiteral("N"), QStringLiteral("19200"));
+    const QCommandLineOption anyBaud(
+        QStringLiteral("any-baud"), QStringLiteral("Understand the client at any speed the model supports."));
+    const QCommandLineOption noPacing(QStringLiteral("no-pacing"),
+                                      QStringLiteral("Send replies at once instead of at line speed."));
+    const QCommandLineOption transcript(QStringLiteral("transcript"),
+                                        QStringLiteral("Write the commands received to FILE at the end."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption drop(QStringLiteral("drop"),
+                                  QStringLiteral("Drop the reply to the N-th command (repeatable)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption dropMatch(
+        QStringLiteral("drop-match"),
+        QStringLiteral("Drop the replies to every command starting with TEXT (repeatable)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption silentAfter(QStringLiteral("silent-after"),
+                                         QStringLiteral("Answer no command after the N-th."),
+                                         QStringLiteral("N"));
+    const QCommandLineOption delay(QStringLiteral("delay"),
+                                   QStringLiteral("Delay every reply by MS milliseconds."),
+                                   QStringLiteral("MS"));
+    const QCommandLineOption turnaround(QStringLiteral("turnaround"),
+                                        QStringLiteral("Time between a command and its reply (ms)."),
+                                        QStringLiteral("MS"));
+    const QCommandLineOption split(QStringLiteral("split"),
+                                   QStringLiteral("Send every reply in PIECES pieces."),
+                                   QStringLiteral("PIECES"));
+    const QCommandLineOption splitPause(QStringLiteral("split-pause"),
+                                        QStringLiteral("Pause between pieces (ms, default 20)."),
+                                        QStringLiteral("MS"), QStringLiteral("20"));
+    const QCommandLineOption garbleOpt(QStringLiteral("garble"),
+                                       QStringLiteral("Garble the reply to the N-th command (repeatable)."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption noCr(
+        QStringLiteral("no-cr"),
+        QStringLiteral("Send the reply to the N-th command without its CR (repeatable)."),
+        QStringLiteral("N"));
+    for (const auto &o : {model, load, dump, demo, baud, anyBaud, noPacing, transcript, drop, dropMatch,
+                          silentAfter, delay, turnaround, split, splitPause, garbleOpt, noCr})
         p.addOption(o);
     p.process(app);
 
@@ -180,7 +210,9 @@ int main(int argc, char **argv)
     // client closes the device and opens it again.
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
