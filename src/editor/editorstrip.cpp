@@ -189,11 +189,11 @@ void EditorStrip::showHelp(Field field)
 
 void EditorStrip::refreshEasyTags()
 {
-    const bool on = m_session.settings.option9 == 1;
-    m_easyAll->setVisible(on);
-    m_easyBank->setVisible(on);
-    if (!on)
+    if (m_session.settings.option9 != 1) {
+        m_easyAll->setVisible(false);
+        m_easyBank->setVisible(false);
         return;
+    }
     m_following = true;
     m_easyAll->clear();
     m_easyAll->addItems(m_session.easyTags);
@@ -223,6 +223,9 @@ void EditorStrip::follow()
     m_caption->setText(help.first);
     if (kind == ColumnKind::Text) {
         m_stack->setCurrentIndex(TextPage);
+        const bool easyTags = m_session.settings.option9 == 1 && field == Tag;
+        m_easyAll->setVisible(easyTags);
+        m_easyBank->setVisible(easyTags);
         m_textBox->setText(value);
         m_textBox->setMaxLength(field == Frequency ? 32767 : 17);
     } else if (kind == ColumnKind::List) {

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -117,15 +118,17 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
         m_strip->follow();
         updateCaption();
     });
+    // The shift commands apply the reverse-shift option themselves, for the menu and the keys.
     connect(m_grid, &MemoryGrid::shiftChannelRequested, this, [this](bool down) {
-        const bool swapped = m_session.settings.shiftdir == 1;
-        action(down != swapped ? QStringLiteral("actShiftChannelDown") : QStringLiteral("actShiftChannelUp"))
-            ->trigger();
+        action(down ? QStringLiteral("actShiftChannelDown") : QStringLiteral("actShiftChannelUp"))->trigger();
     });
     connect(m_strip, &EditorStrip::wrote, this, [this](bool nextRow) {
         if (nextRow)
             m_grid->moveToRow(m_editor.currentRow() + 2);
-        m_grid->setFocus();
+        // Typing goes on in the text boxes (one frequency after the other); a list or button
+        // choice hands the keys back to the grid.
+        if (!m_strip->textBox()->hasFocus() && !m_strip->commentBox()->hasFocus())
+            m_grid->setFocus();
         m_strip->refreshEasyTags();
         m_strip->follow();
         updateCaption();
@@ -272,7 +275,9 @@ void MainWindow::commitGrid()
 void MainWindow::redrawBank()
 {
     const GridSelection keep = m_grid->gridSelection();
-    m_model.setAlignment(m_session.settings.align); // the options dialog may have changed it
+    // The options dialog may have changed alignment and help bar.
+    m_model.setAlignment(m_session.settings.align);
+    m_strip->setHelpBarVisible(m_session.settings.helpbar == 1);
     m_editor.redraw();
     m_grid->setGridSelection(keep);
     m_strip->refreshEasyTags();

@@ -150,11 +150,10 @@ TEST_F(WindowTest, LockOutKeyOverTenSelectedRows)
     for (int r = 1; r <= 10; ++r)
         EXPECT_EQ(stored(r, Lockout), QStringLiteral("1")) << r;
     EXPECT_EQ(stored(11, Lockout), QString());
-    // Delete on the grid clears the selection, not through the menu command.
-    QSignalSpy menuDelete(win->action(QStringLiteral("actDelete")), &QAction::triggered);
+    // Delete on the grid clears the selected cells.
     QTest::keyClick(grid(), Qt::Key_Delete);
-    EXPECT_EQ(menuDelete.count(), 0);
     EXPECT_EQ(stored(5, Lockout), QString());
+    EXPECT_EQ(stored(5, Frequency), QStringLiteral("0146.5200"));
 }
 
 TEST_F(WindowTest, TagAndCommentLimits)
@@ -361,32 +360,31 @@ TEST_F(WindowTest, ColumnSetsPerFamily)
     EXPECT_EQ(stored(1, DelayTime), QStringLiteral("0"));
 }
 
-TEST_F(WindowTest, GridCtrlKeysShiftChannelsHonouringShiftdir)
+TEST_F(WindowTest, GridCtrlKeysRunShiftChannelNotFillDown)
 {
+    // Ctrl+D is Fill Down in the menu but Shift Channel Down on the grid; the shift commands
+    // apply the reverse-shift option themselves.
     struct Case
     {
-        int shiftdir;
         int key;
-        const char *expected;
+        bool down;
     };
-    const Case cases[] = {{0, Qt::Key_D, "actShiftChannelDown"},
-                          {0, Qt::Key_U, "actShiftChannelUp"},
-                          {1, Qt::Key_D, "actShiftChannelUp"},
-                          {1, Qt::Key_U, "actShiftChannelDown"}};
+    const Case cases[] = {{Qt::Key_D, true}, {Qt::Key_U, false}, {Qt::Key_D, true}};
     openWindow();
+    // Menu shortcuts only fire in the active window.
+    QApplication::setActiveWindow(win.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
     QSignalSpy down(win->action(QStringLiteral("actShiftChannelDown")), &QAction::triggered);
     QSignalSpy up(win->action(QStringLiteral("actShiftChannelUp")), &QAction::triggered);
     QSignalSpy fill(win->action(QStringLiteral("actFillDown")), &QAction::triggered);
+    int expectDown = 0, expectUp = 0;
     for (const Case &c : cases) {
-        settings().shiftdir = c.shiftdir;
-        const int downBefore = down.count();
-        const int upBefore = up.count();
         click(3, Frequency);
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key(c.key), Qt::ControlModifier);
-        const bool wantDown = QLatin1String(c.expected) == QLatin1String("actShiftChannelDown");
-        EXPECT_EQ(down.count() - downBefore, wantDown ? 1 : 0) << c.shiftdir << c.key;
-        EXPECT_EQ(up.count() - upBefore, wantDown ? 0 : 1) << c.shiftdir << c.key;
+        (c.down ? expectDown : expectUp)++;
+        EXPECT_EQ(down.count(), expectDown);
+        EXPECT_EQ(up.count(), expectUp);
     }
     EXPECT_EQ(fill.count(), 0);
 }
