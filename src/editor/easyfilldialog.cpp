@@ -72,6 +72,7 @@ EasyFillDialog::EasyFillDialog(Session &session, int topRow, int bottomRow, QWid
     range->addWidget(new QLabel(QStringLiteral("To channel:"), rangeBox), 1, 0);
     range->addWidget(m_to, 1, 1);
     range->addWidget(allChannels, 1, 2);
+    range->setColumnStretch(3, 1);
 
     const int bank = session.currentBank;
     auto setRange = [this](int from, int to) {
@@ -100,6 +101,7 @@ EasyFillDialog::EasyFillDialog(Session &session, int topRow, int bottomRow, QWid
     m_start = new QLineEdit(QStringLiteral("0400.0000"), fieldsBox);
     m_start->setObjectName(QStringLiteral("start"));
     m_start->setValidator(numbers);
+    m_start->setMinimumWidth(m_start->fontMetrics().horizontalAdvance(QStringLiteral("00000.00000")));
     m_frequencyStep = new QComboBox(fieldsBox);
     m_frequencyStep->setObjectName(QStringLiteral("frequencyStep"));
     m_frequencyStep->setEditable(true);
@@ -112,6 +114,7 @@ EasyFillDialog::EasyFillDialog(Session &session, int topRow, int bottomRow, QWid
     freqValues->addWidget(new QLabel(QStringLiteral("Step:"), fieldsBox));
     freqValues->addWidget(m_frequencyStep);
     freqValues->addWidget(new QLabel(QStringLiteral("kHz"), fieldsBox));
+    freqValues->addStretch();
     grid->addWidget(m_frequency, row, 0);
     grid->addLayout(freqValues, row++, 1);
     connect(m_frequency, &QCheckBox::toggled, this, &EasyFillDialog::changed);
@@ -129,9 +132,11 @@ EasyFillDialog::EasyFillDialog(Session &session, int topRow, int bottomRow, QWid
     m_fillSeries = new QCheckBox(QStringLiteral("Fill Series"), fieldsBox);
     m_fillSeries->setObjectName(QStringLiteral("fillSeries"));
     auto *tagValues = new QHBoxLayout;
-    tagValues->addWidget(m_tagText, 1);
+    m_tagText->setMinimumWidth(m_tagText->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 12);
+    tagValues->addWidget(m_tagText);
     tagValues->addWidget(m_tagLength);
     tagValues->addWidget(m_fillSeries);
+    tagValues->addStretch();
     grid->addWidget(m_tag, row, 0);
     grid->addLayout(tagValues, row++, 1);
     connect(m_tag, &QCheckBox::toggled, this, &EasyFillDialog::changed);
@@ -154,7 +159,15 @@ EasyFillDialog::EasyFillDialog(Session &session, int topRow, int bottomRow, QWid
     m_plDpl = addListRow(grid, row, QStringLiteral("PL/DPL:"), QStringLiteral("PlDpl"), EasyFill::toneEntries(), 0);
     m_autoIncrease = new QCheckBox(QStringLiteral("Auto Increase Tone Setting"), fieldsBox);
     m_autoIncrease->setObjectName(QStringLiteral("autoIncrease"));
-    grid->addWidget(m_autoIncrease, row++, 2);
+    {
+        // The tone list and its Auto Increase box share a line.
+        grid->removeWidget(m_plDpl.list);
+        auto *tones = new QHBoxLayout;
+        tones->addWidget(m_plDpl.list);
+        tones->addWidget(m_autoIncrease);
+        tones->addStretch();
+        grid->addLayout(tones, row++, 1);
+    }
     connect(m_autoIncrease, &QCheckBox::toggled, this, &EasyFillDialog::changed);
     m_lockout = addListRow(grid, row++, QStringLiteral("Lockout:"), QStringLiteral("Lockout"), onOff, 0);
     m_att = addListRow(grid, row++, QStringLiteral("Att:"), QStringLiteral("Att"), onOff, 0);

@@ -80,6 +80,7 @@ OptionsDialog::OptionsDialog(Session &session, QWidget *parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setUsesScrollButtons(false); // all six page tabs stay in view
     auto page = [this](const QString &tab, const QString &frame, QVBoxLayout **inner) {
         auto *w = new QWidget;
         auto *v = new QVBoxLayout(w);
