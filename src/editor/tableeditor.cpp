@@ -45,8 +45,15 @@ ColumnKind TableEditor::kindOf(int column) const
 
 void TableEditor::setSelection(const GridSelection &selection)
 {
-    if (selection.anchorRow != m_selection.anchorRow || selection.anchorColumn != m_selection.anchorColumn)
+    if (selection.anchorRow != m_selection.anchorRow || selection.anchorColumn != m_selection.anchorColumn) {
+        // Leaving a tag typed without Enter still keeps it within the scanner's 16 characters.
+        if (m_typing && m_model.fieldAt(currentColumn()) == Tag) {
+            const QString typed = m_model.text(currentRow(), currentColumn());
+            if (typed.size() > TagLimit)
+                m_model.setText(currentRow(), currentColumn(), typed.left(TagLimit));
+        }
         m_typing = false;
+    }
     m_selection = selection;
 }
 

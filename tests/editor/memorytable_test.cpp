@@ -169,6 +169,10 @@ TEST_F(WindowTest, TagAndCommentLimits)
     click(3, Tag);
     typeInGrid(QStringLiteral("a\"b"));
     EXPECT_EQ(stored(3, Tag), QStringLiteral("ab"));
+    click(5, Tag);
+    typeInGrid(twenty, false); // typing stops at 17, leaving the cell keeps 16
+    click(6, Tag);
+    EXPECT_EQ(stored(5, Tag), twenty.left(16));
 
     click(4, Frequency);
     QLineEdit *comment = win->strip()->commentBox();
