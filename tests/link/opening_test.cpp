@@ -1,0 +1,53 @@
+// What the transfer dialog does when it opens: wake-up, version.ini, bank names, trunk types.
+
+#include "linkfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace korvel::test {
+namespace {
+
+TEST(OpeningSequence, ReadModeTakesBankNamesAndTrunkTypes)
+{
+    struct Case
+    {
+        TransferMode mode;
+        bool namesRead;
+        QString imageTypeAfter; // bank C's trunk type in the image after opening
+    };
+    const Case cases[] = {{TransferMode::Read, true, "2"}, {TransferMode::Send, false, "5"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        LinkFixture f(Model::BC250D);
+        f.data.settings.flags = ModelFlags::fromModel(Model::BC785D); // the version query corrects it
+        f.sim->setBankName(2, "Air, Band");
+        f.sim->setTrunkType(2, 2);
+        f.data.image.trunkType[2] = QStringLiteral("5");
+        ASSERT_EQ(f.job.open(c.mode), Outcome::Done);
+
+        const QByteArrayList cmds = f.commands();
+        EXPECT_EQ(cmds.mid(0, 8), QByteArrayList({"KEY09", "MA001", "IDF", "CDF", "QUF", "MA001", "VR", "SI"}));
+        EXPECT_TRUE(f.env.readHomeFile("version.ini").contains("BC250D"));
+        EXPECT_EQ(f.data.settings.family(), 0);
+        EXPECT_EQ(f.data.scanner.namesReadOk, c.namesRead);
+        EXPECT_EQ(cmds.contains("TA B J"), c.namesRead);
+        EXPECT_EQ(f.data.scanner.names[2], c.namesRead ? "Air; Band" : "");
+        EXPECT_EQ(f.data.scanner.trunkType[2], "2");
+        EXPECT_EQ(f.data.scanner.trunkType[0], "0");
+        EXPECT_EQ(f.data.image.trunkType[2], c.imageTypeAfter);
+        EXPECT_TRUE(f.ui.statuses.contains("Trunk type read Ok"));
+    }
+}
+
+TEST(OpeningSequence, SilentScannerReleasesTheOptions)
+{
+    LinkFixture f;
+    f.sim->goSilent();
+    EXPECT_EQ(f.job.open(TransferMode::Read), Outcome::Released);
+    EXPECT_FALSE(f.data.scanner.namesReadOk);
+    EXPECT_EQ(f.ui.statuses.last(), "");
+    EXPECT_FALSE(f.commands().contains("TB A"));
+}
+
+} // namespace
+} // namespace korvel::test
