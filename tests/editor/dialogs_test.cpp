@@ -179,6 +179,34 @@ TEST_F(DialogsTest, CopyMoveSwapChannelsAndBanks)
     EXPECT_EQ(image().comments[1][0], QStringLiteral("stays"));
     EXPECT_TRUE(env.session.doc.modified);
 
+    // All Banks scope: a swap across banks; Ok after Apply does not swap back.
+    image().at(5, 3, Frequency) = QStringLiteral("0460.0000");
+    image().comments[3][5] = QStringLiteral("bank 6 note");
+    ran = false;
+    whenShown<EditMenuDialog>([](EditMenuDialog *d) {
+        clickButton(d, "scopeAllBanks");
+        auto *source = child<QComboBox>(d, "source");
+        auto *target = child<QComboBox>(d, "target");
+        EXPECT_EQ(source->count(), 1100);
+        EXPECT_EQ(source->currentIndex(), 0);
+        chooseEntry(source, 2);
+        chooseEntry(target, 502);
+        clickButton(d, "opSwap");
+        clickButton(d, "apply");
+        EXPECT_EQ(source->currentText(), QStringLiteral("Bank 1 - 3 : 0460.0000 - "));
+        EXPECT_EQ(target->currentText(), QStringLiteral("Bank 6 - 503 : 0155.2200 - "));
+        clickButton(d, "ok");
+    }, &ran);
+    trigger("actCopyMoveSwapChannels");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(stored(3, Frequency), QStringLiteral("0460.0000"));
+    EXPECT_EQ(image().at(5, 3, Frequency), QStringLiteral("0155.2200"));
+    EXPECT_EQ(image().comments[3][5], QStringLiteral("bank 6 note"));
+    EXPECT_EQ(image().comments[1][0], QStringLiteral("stays"));
+    image().at(0, 3, Frequency) = QStringLiteral("0155.2200");
+    image().at(5, 3, Frequency).clear();
+    win->redrawBank();
+
     // Bank mode: a move with the bank tag empties the source tag and re-captions the tabs.
     image().bankTags[0] = QStringLiteral("Police");
     ran = false;
