@@ -1,0 +1,106 @@
+// Start-up around the main window: options, the settings gate, the file argument and the
+// re-open timer of the last file.
+
+#include "support/testenv.h"
+
+#include "app/programstart.h"
+#include "core/memfile.h"
+#include "editor/mainwindow.h"
+
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvel::test {
+
+TEST(StartOptions, ParsesFoldersFileAndErrors)
+{
+    struct Case
+    {
+        QStringList args;
+        const char *home;
+        const char *config;
+        const char *file;
+        bool splash;
+        bool error;
+    };
+    const Case cases[] = {
+        {{}, "", "", "", true, false},
+        {{"--home", "/h", "a.mem"}, "/h", "", "a.mem", true, false},
+        {{"--user-config=/c", "--no-splash", "--home=/h"}, "/h", "/c", "", false, false},
+        {{"--home"}, "", "", "", true, true},
+        {{"--bogus"}, "", "", "", true, true},
+        {{"a.mem", "b.mem"}, "", "", "a.mem", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const StartOptions o = parseStartOptions(c.args);
+        EXPECT_EQ(o.home, QLatin1String(c.home));
+        EXPECT_EQ(o.userConfig, QLatin1String(c.config));
+        EXPECT_EQ(o.file, QLatin1String(c.file));
+        EXPECT_EQ(o.splash, c.splash);
+        EXPECT_EQ(!o.error.isEmpty(), c.error);
+    }
+}
+
+class ProgramStart : public ::testing::Test
+{
+protected:
+    TestEnv env;
+
+    QString writeSample(const QString &name, const QString &tag)
+    {
+        MemoryImage image;
+        image.clearAllChannels();
+        image.resetBankTables();
+        for (int b = 0; b < ScannerBanks; ++b)
+            for (int c = 1; c <= ChannelsPerBank; ++c)
+                image.at(b, c, Frequency) = QStringLiteral("0");
+        image.at(0, 1, Frequency) = QStringLiteral("0146.5200");
+        image.bankTags[0] = tag;
+        const QString path = env.home(name);
+        EXPECT_TRUE(writeMemFile(image, env.session.settings, path).ok);
+        return path;
+    }
+};
+
+TEST_F(ProgramStart, FileArgumentOpensOnceTheWindowShows)
+{
+    StartOptions o;
+    o.splash = false;
+    o.file = writeSample(QStringLiteral("start.mem"), QStringLiteral("Marine"));
+    auto window = startProgram(env.session, o);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(env.session.doc.isUntitled()); // opened from the event loop, not before
+    QTest::qWait(20);
+    EXPECT_EQ(env.session.doc.name, o.file);
+    EXPECT_EQ(window->bankTabs()->tabText(0), QStringLiteral("1: Marine"));
+}
+
+TEST_F(ProgramStart, LastFileReopensWhenLoadlastIsOn)
+{
+    const QString path = writeSample(QStringLiteral("last.mem"), QStringLiteral("Air"));
+    env.writeHomeFile(QStringLiteral("setup.ini"), {QStringLiteral("[setup]"), QStringLiteral("loadlast=1")});
+    env.writeHomeFile(QStringLiteral("lastfile.ini"), {path});
+    StartOptions o;
+    o.splash = false;
+    auto window = startProgram(env.session, o);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(env.session.doc.isUntitled());
+    QTest::qWait(400);
+    EXPECT_EQ(env.session.doc.name, path);
+    EXPECT_EQ(window->bankTabs()->tabText(0), QStringLiteral("1: Air"));
+}
+
+TEST_F(ProgramStart, WrongComPortEndsBeforeTheWindow)
+{
+    env.writeHomeFile(QStringLiteral("com250.ini"), {QStringLiteral("[com]"), QStringLiteral("port=25")});
+    StartOptions o;
+    o.splash = false;
+    EXPECT_FALSE(startProgram(env.session, o));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown[0].text.startsWith(QStringLiteral("The comport setting")));
+}
+
+} // namespace korvel::test
