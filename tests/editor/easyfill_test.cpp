@@ -202,7 +202,6 @@ TEST(BankTables, PriorityChannels)
 
 TEST(SoftwareOptions, EveryCheckHasItsOwnOption)
 {
-    Settings s;
     for (int n = 0; n < OptionsForm::CheckCount; ++n) {
         Settings fresh;
         const OptionsForm before = SoftwareOptions::load(fresh);
