@@ -276,3 +276,40 @@ TEST_F(WindowTest, CommitOnAnInvalidBankChangesNothing)
 }
 
 } // namespace korvel::test
+
+#include <QDir>
+
+namespace korvel::test {
+
+TEST_F(WindowTest, HelpPagesAndManualOpenThroughTheDesktop)
+{
+    UrlCatcher catcher;
+    openWindow();
+    struct Case
+    {
+        const char *action;
+        const char *page;
+    };
+    const Case cases[] = {{"actContents", "help/index.html"}, {"actSearchForHelpOn", "help/keywords.html"}};
+    // Pages in the program folder take precedence over the shipped ones.
+    QDir(env.homeDir.path()).mkpath(QStringLiteral("help"));
+    for (const Case &c : cases) {
+        env.writeHomeFile(QLatin1String(c.page), {QStringLiteral("<html></html>")});
+        catcher.urls.clear();
+        win->action(QLatin1String(c.action))->trigger();
+        ASSERT_EQ(catcher.urls.size(), 1) << c.action;
+        EXPECT_EQ(catcher.urls[0].toLocalFile(), QFileInfo(env.home(QLatin1String(c.page))).absoluteFilePath());
+    }
+
+    catcher.urls.clear();
+    win->action(QStringLiteral("actReadUserManual"))->trigger();
+    EXPECT_TRUE(catcher.urls.isEmpty()); // no manual, nothing happens
+    QDir(env.homeDir.path()).mkpath(QStringLiteral("Manual"));
+    env.writeHomeFile(QStringLiteral("Manual/korvel.pdf"), {QStringLiteral("%PDF-1.4")});
+    win->action(QStringLiteral("actReadUserManual"))->trigger();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("Manual/korvel.pdf")));
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+}
+
+} // namespace korvel::test

@@ -8,12 +8,26 @@
 #include "editor/mainwindow.h"
 #include "editor/memorygrid.h"
 
+#include <QDesktopServices>
 #include <QLineEdit>
+#include <QUrl>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace korvel::test {
+
+// Catches the URLs the program hands to the desktop (help pages, manual) instead of opening them.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
 
 class WindowTest : public ::testing::Test
 {
