@@ -362,7 +362,8 @@ void TableEditor::pasteText(const QString &text)
         for (const QString &cell : cells) {
             if (c >= m_model.dataColumnCount())
                 break;
-            m_model.setText(r, c, cell);
+            // The MEM format has no escape for the double quote: it never enters a cell.
+            m_model.setText(r, c, QString(cell).remove(QLatin1Char('"')));
             ++c;
         }
         ++r;

@@ -238,6 +238,14 @@ TEST_F(WindowTest, CopyCutAndPasteLines)
     win->action(QStringLiteral("actPasteLines"))->trigger();
     EXPECT_EQ(stored(9, Frequency), QStringLiteral("0146.5200"));
     EXPECT_EQ(stored(9, Tag), QStringLiteral("Alpha"));
+
+    // Pasted text loses LF, characters above code 126 and double quotes.
+    QApplication::clipboard()->setText(QStringLiteral("0150.0000\t\"Qu\u00e9bec\"\n\r0151.0000\tX"));
+    click(20, Frequency);
+    win->action(QStringLiteral("actPaste"))->trigger();
+    EXPECT_EQ(stored(20, Tag), QStringLiteral("Qubec"));
+    EXPECT_EQ(stored(21, Frequency), QStringLiteral("0151.0000"));
+    EXPECT_EQ(stored(21, Tag), QStringLiteral("X"));
 }
 
 TEST_F(WindowTest, DefaultDataOverwritesRowAndBc250DelayRule)
