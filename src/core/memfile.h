@@ -21,6 +21,9 @@ struct MemWriteResult
 // Writes the whole image (banks 0..9, tags, search ranges, IDs, trunk, search data, active
 // banks, FIPS, priority channels). The file is replaced only when completely written.
 // savenames = 0 writes every bank tag as "None". Does not touch any modified flag.
+// The format has no escape for the double quote: a value holding one is written with a single
+// quote in its place, and CR or LF in a value become spaces, so the file always reads back.
+// A path of exactly four characters starting with "." (".mem") is written as "bc250" + path.
 MemWriteResult writeMemFile(const MemoryImage &image, const Settings &settings, const QString &path);
 
 struct MemReadResult
