@@ -716,7 +716,10 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
             return Exchange::Stopped;
         m_t.flushInput();
 
-        QString f8 = cmd::frequencyDigits(field(Frequency));
+        // Frequencies go out in the four-and-four form; the image keeps its own form.
+        const QString frequency = field(Frequency);
+        QString f8 = parseNumber(frequency) > 0 ? cmd::frequencyDigits(formatFrequency44(frequency))
+                                                : QStringLiteral("00000000");
         if (f8.isEmpty()) {
             f8 = QStringLiteral("00000000");
             log(m_sendLog, QStringLiteral("Error: NOT_8 senddata txd: bank %1 channel %2").arg(bank + 1).arg(ch));

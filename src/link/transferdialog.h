@@ -1,0 +1,106 @@
+#pragma once
+// The transfer dialog ("Read Data" / "Send Data"): range options, data boxes, the channel
+// and status boxes, progress, STOP, Delete Bank and the delay slider. The scanner sequences
+// run as TransferJob on a worker thread; the dialog works on a copy of the session's image
+// and settings and writes them back whenever a job ends (finished or stopped).
+
+#include "jobrunner.h"
+#include "transferjob.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace korvel {
+
+class Session;
+
+// What the main window keeps between two transfer dialogs.
+struct LinkMemory
+{
+    bool lastReadSingleBank = false;
+};
+
+class TransferDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    TransferDialog(Session &session, TransferMode mode, LinkMemory &memory, DataPhases phases = {},
+                   QWidget *parent = nullptr);
+    ~TransferDialog() override;
+
+    TransferMode mode() const { return m_mode; }
+    bool namesReadOk() const { return m_data.scanner.namesReadOk; }
+    const std::array<QString, 10> &scannerBankNames() const { return m_data.scanner.names; }
+    // True while a job runs (tests wait on it).
+    bool jobRunning() const { return m_runner.busy(); }
+    JobRunner &runner() { return m_runner; }
+    // The outcome of the last job.
+    Outcome lastOutcome() const { return m_lastOutcome; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void buildUi();
+    void applyOptionRules();
+    void tickAll();
+    void setBusy(bool on);
+    void setDelay(int ms);
+    TransferRequest request();
+    void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone);
+    void jobEnded(Outcome outcome, bool closesOnDone);
+    void shutDown();
+
+    Session &m_session;
+    TransferMode m_mode;
+    LinkMemory &m_memory;
+    TransferData m_data;
+    std::unique_ptr<LinePort> m_port;
+    StopFlag m_stop;
+    std::unique_ptr<LineTransport> m_transport;
+    JobRunner m_runner;
+    QueuedJobUi m_ui;
+    std::unique_ptr<TransferJob> m_job;
+    Outcome m_lastOutcome = Outcome::Done;
+    bool m_opened = false;
+    bool m_closed = false;
+    bool m_phaseAvailable[3] = {false, false, false};
+
+    QGroupBox *m_options = nullptr;
+    QRadioButton *m_optAll = nullptr;
+    QRadioButton *m_optBank = nullptr;
+    QRadioButton *m_optRange = nullptr;
+    QComboBox *m_bankList = nullptr;
+    QLineEdit *m_start = nullptr;
+    QLineEdit *m_end = nullptr;
+    QCheckBox *m_frequencies = nullptr;
+    QCheckBox *m_trunkIds = nullptr;
+    QCheckBox *m_searchEvents = nullptr;
+    QCheckBox *m_trunkBankSettings = nullptr;
+    QPushButton *m_allButton = nullptr;
+    QCheckBox *m_merge = nullptr;
+    QPushButton *m_readButton = nullptr;
+    QPushButton *m_sendButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QLineEdit *m_status = nullptr;
+    QLineEdit *m_channel = nullptr;
+    QLineEdit *m_diagnostic = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QGroupBox *m_commFrame = nullptr;
+    QSlider *m_delaySlider = nullptr;
+    QLineEdit *m_delayBox = nullptr;
+};
+
+} // namespace korvel
