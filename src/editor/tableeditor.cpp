@@ -323,7 +323,8 @@ void TableEditor::enterFromTextBox(const QString &text)
     if (field == Frequency) {
         enterFrequency(text, false, selectedRows());
     } else if (field == Tag) {
-        const QString tag = text.left(TagLimit);
+        // A paste into the text box bypasses its key filter; quotes still stay out.
+        const QString tag = QString(text).remove(QLatin1Char('"')).left(TagLimit);
         for (int r : selectedRows())
             m_model.setTextOf(r, Tag, tag);
         m_session.addEasyTag(tag);
@@ -333,7 +334,7 @@ void TableEditor::enterFromTextBox(const QString &text)
 
 void TableEditor::enterComment(const QString &text)
 {
-    const QString comment = text.left(CommentLimit);
+    const QString comment = QString(text).remove(QLatin1Char('"')).left(CommentLimit);
     for (int r : selectedRows())
         m_model.setComment(r, comment);
     m_session.markModified();

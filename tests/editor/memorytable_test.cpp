@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QMenu>
 #include <QTabBar>
@@ -331,6 +332,10 @@ TEST_F(WindowTest, BankSwitchTakesUndoSnapshotAndRenumbers)
 
     win->action(QStringLiteral("actDummy"))->trigger();
     EXPECT_EQ(env.session.currentBank, DummyBank);
+    auto *help = win->strip()->findChild<QLabel *>(QStringLiteral("helpText"));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->text(), QStringLiteral("Data in dummy bank is for temporary storage only! Data is not saved nor "
+                                           "send to scanner."));
     EXPECT_EQ(grid()->model()->headerData(99, Qt::Vertical).toString(), QStringLiteral("1100"));
     // Edits on the dummy bank do not mark the document modified.
     env.session.doc.modified = false;
