@@ -85,6 +85,8 @@ bool TableEditor::commit()
         }
         return false;
     }
+    // The grid's texts belong to the bank it shows, whatever else has moved meanwhile.
+    const int shown = m_model.bank();
     MemoryImage &image = m_session.image;
     const int family = m_model.family();
     const bool hideZeros = m_session.settings.zero == 1;
@@ -105,9 +107,9 @@ bool TableEditor::commit()
             } else {
                 code = codeFromDisplay(f, text, family);
             }
-            image.at(bank, channel, f) = code;
+            image.at(shown, channel, f) = code;
         }
-        image.comments[channel][bank] = m_model.comment(r);
+        image.comments[channel][shown] = m_model.comment(r);
     }
     if (m_session.settings.option9 == 1)
         m_session.rebuildEasyTags();
