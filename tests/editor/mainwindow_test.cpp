@@ -313,3 +313,41 @@ TEST_F(WindowTest, HelpPagesAndManualOpenThroughTheDesktop)
 }
 
 } // namespace korvel::test
+
+namespace korvel::test {
+
+TEST_F(WindowTest, WindowPlacementFromWindowDat)
+{
+    settings().window = 1;
+    openWindow();
+    win->applyStartupLayout();
+    EXPECT_TRUE(win->windowState() & Qt::WindowMaximized); // no window.dat: maximised
+
+    WindowPlacement p;
+    p.present = true;
+    p.left = 1500;
+    p.top = 3000;
+    p.width = 12000;
+    p.height = 9000;
+    p.state = 0;
+    writeWindowPlacement(env.session, p);
+    openWindow();
+    win->applyStartupLayout();
+    EXPECT_FALSE(win->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(win->size(), QSize(800, 600));
+    EXPECT_EQ(win->pos(), QPoint(100, 200));
+}
+
+TEST_F(WindowTest, NewClearsTheGridAndNamesTheDocumentUntitled)
+{
+    openWindow();
+    env.session.doc.name = env.home(QStringLiteral("old.mem"));
+    putChannel(1, QStringLiteral("0146.5200"), Tag, QStringLiteral("Old"));
+    env.session.doc.modified = false;
+    win->action(QStringLiteral("actNew"))->trigger();
+    EXPECT_TRUE(env.session.doc.isUntitled());
+    EXPECT_EQ(grid()->model()->data(grid()->model()->index(0, columnOf(Tag))).toString(), QString());
+    EXPECT_TRUE(image().isEmptyChannel(0, 1));
+}
+
+} // namespace korvel::test
