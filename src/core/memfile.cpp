@@ -65,11 +65,11 @@ public:
             throw PastEnd{};
         return s;
     }
-    void at(int bank, int entry, int field)
+    void at(int b, int e, int f)
     {
-        this->bank = bank;
-        this->entry = entry;
-        this->field = field;
+        bank = b;
+        entry = e;
+        field = f;
     }
 
     int bank = 0, entry = 0, field = 0;

@@ -159,8 +159,9 @@ TEST(Startup, ShutdownQuestions)
             ASSERT_EQ(readMemFile(back, env.home("lastused.sav")).status, MemReadResult::Ok);
             EXPECT_EQ(back.at(0, 1, Frequency), QStringLiteral("0155.0000")) << "checked before writing";
         }
-        if (c.lastFileWritten)
+        if (c.lastFileWritten) {
             EXPECT_EQ(lastFilePath(s), s.doc.name) << c.name;
+        }
     }
 }
 
