@@ -1,9 +1,9 @@
 // How quickly the memory table moves a bank between the grid and the memory image: the grid
 // commit, the redraw, a bank switch through the window, and frequency normalisation.
 
-#include "core/session.h"
-#include "core/prompter.h"
 #include "core/filechooser.h"
+#include "core/prompter.h"
+#include "core/session.h"
 #include "editor/frequencyentry.h"
 #include "editor/mainwindow.h"
 
@@ -28,7 +28,8 @@ struct Fixture
         session.image.clearAllChannels();
         for (int b = 0; b <= DummyBank; ++b)
             for (int c = 1; c <= ChannelsPerBank; ++c) {
-                session.image.at(b, c, Frequency) = QStringLiteral("0%1.%2").arg(100 + c).arg(b * 125, 4, 10, QLatin1Char('0'));
+                session.image.at(b, c, Frequency) =
+                    QStringLiteral("0%1.%2").arg(100 + c).arg(b * 125, 4, 10, QLatin1Char('0'));
                 session.image.at(b, c, Tag) = QStringLiteral("Channel %1").arg(c);
                 session.image.at(b, c, PlDpl) = QString::number(c % 140);
                 session.image.at(b, c, Mode) = QString::number(c % 4);
@@ -72,8 +73,8 @@ void normaliseFrequencies(benchmark::State &state)
 {
     Settings settings;
     const BandPlan plan = builtInBandPlan('A');
-    const QStringList typed{QStringLiteral("155.0130"), QStringLiteral("162.55625"), QStringLiteral("151.0025"),
-                            QStringLiteral("1000"), QStringLiteral("446.00625")};
+    const QStringList typed{QStringLiteral("155.0130"), QStringLiteral("162.55625"),
+                            QStringLiteral("151.0025"), QStringLiteral("1000"), QStringLiteral("446.00625")};
     for (auto _ : state)
         for (const QString &t : typed)
             benchmark::DoNotOptimize(normaliseFrequency(t, settings, plan, EntrySource::TextBox));

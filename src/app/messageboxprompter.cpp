@@ -5,7 +5,8 @@
 
 namespace korvel {
 
-Prompter::Button MessageBoxPrompter::ask(const QString &title, const QString &text, Buttons buttons, Icon icon)
+Prompter::Button MessageBoxPrompter::ask(const QString &title, const QString &text, Buttons buttons,
+                                         Icon icon)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Korvel") : title);
@@ -14,11 +15,21 @@ Prompter::Button MessageBoxPrompter::ask(const QString &title, const QString &te
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(shown);
     switch (icon) {
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     QMessageBox::StandardButtons std;
     if (buttons & Ok)
@@ -33,11 +44,16 @@ Prompter::Button MessageBoxPrompter::ask(const QString &title, const QString &te
         std = QMessageBox::Ok;
     box.setStandardButtons(std);
     switch (box.exec()) {
-    case QMessageBox::Ok: return Ok;
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    case QMessageBox::Cancel: return Cancel;
-    default: return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
+    case QMessageBox::Ok:
+        return Ok;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    case QMessageBox::Cancel:
+        return Cancel;
+    default:
+        return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
     }
 }
 

@@ -13,11 +13,11 @@ class Session;
 
 struct StartOptions
 {
-    QString home;        // --home DIR
-    QString userConfig;  // --user-config DIR
-    QString file;        // FILE.mem, opened once the window shows
+    QString home;       // --home DIR
+    QString userConfig; // --user-config DIR
+    QString file;       // FILE.mem, opened once the window shows
     bool splash = true;
-    QString error;       // a message when the arguments are not understood
+    QString error; // a message when the arguments are not understood
 };
 
 // Arguments without the program name: "--home DIR", "--home=DIR", "--user-config DIR",

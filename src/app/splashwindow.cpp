@@ -11,12 +11,12 @@ namespace {
 constexpr int TwipsPerPixel = 15;
 }
 
-SplashWindow::SplashWindow(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+SplashWindow::SplashWindow(QWidget *parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("splash"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: rgb(206,228,255); border: 2px solid rgb(40,70,130); }"));
+    setStyleSheet(
+        QStringLiteral("QDialog { background: rgb(206,228,255); border: 2px solid rgb(40,70,130); }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 10, 24, 10);
     auto *name = new QLabel(QStringLiteral("Korvel"), this);

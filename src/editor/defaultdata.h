@@ -13,7 +13,13 @@ struct Settings;
 // Index 0 Trunk, 1 Delay Time, 2 Beep Alert, 3 PL/DPL (never applied), 4 Lock Out,
 // 5 Attenuator, 6 Record (BC785D family only).
 enum DefaultDataIndex : int {
-    DefTrunk = 0, DefDelay = 1, DefBeep = 2, DefPlDpl = 3, DefLockout = 4, DefAttenuator = 5, DefRecord = 6
+    DefTrunk = 0,
+    DefDelay = 1,
+    DefBeep = 2,
+    DefPlDpl = 3,
+    DefLockout = 4,
+    DefAttenuator = 5,
+    DefRecord = 6
 };
 
 // The texts the dialog's list offers for an index (list position -> text).

@@ -7,31 +7,36 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvel {
 
 DefaultDataDialog::DefaultDataDialog(Settings &settings, int family, QWidget *parent)
-    : QDialog(parent)
-    , m_settings(settings)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("defdata"));
     setWindowTitle(QStringLiteral("Default data per channel:"));
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("Values written into a channel when a frequency is entered:"), this);
+    auto *intro =
+        new QLabel(QStringLiteral("Values written into a channel when a frequency is entered:"), this);
     layout->addWidget(intro);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
 
-    struct Row { int index; const char *label; };
+    struct Row
+    {
+        int index;
+        const char *label;
+    };
     // PL/DPL (index 3) has no row: its default is never applied.
-    const Row rows[] = {{DefTrunk, "Trunk:"},         {DefDelay, "Delay Time:"}, {DefBeep, "Beep Alert:"},
-                        {DefLockout, "Lock Out:"},    {DefAttenuator, "Attenuator:"}, {DefRecord, "Record Out:"}};
+    const Row rows[] = {{DefTrunk, "Trunk:"},           {DefDelay, "Delay Time:"},
+                        {DefBeep, "Beep Alert:"},       {DefLockout, "Lock Out:"},
+                        {DefAttenuator, "Attenuator:"}, {DefRecord, "Record Out:"}};
     for (int i = 0; i < 11; ++i) {
         m_boxes << nullptr;
         m_lists << nullptr;
@@ -47,7 +52,8 @@ DefaultDataDialog::DefaultDataDialog(Settings &settings, int family, QWidget *pa
         list->addItems(defaultDataChoices(r.index, family));
         box->setChecked(settings.defEnabled[r.index] == 1);
         const int v = settings.defValues[r.index];
-        list->setCurrentIndex(v >= 0 && v < list->count() ? v : (family == 0 && r.index == DefDelay && v > 0 ? 1 : 0));
+        list->setCurrentIndex(
+            v >= 0 && v < list->count() ? v : (family == 0 && r.index == DefDelay && v > 0 ? 1 : 0));
         grid->addWidget(box, line, 0);
         grid->addWidget(list, line, 1);
         m_boxes[r.index] = box;

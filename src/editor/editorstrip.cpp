@@ -19,7 +19,8 @@ enum Page { TextPage = 0, ListPage = 1, OptionPage = 2 };
 
 QString dummyNotice()
 {
-    return QStringLiteral("Data in dummy bank is for temporary storage only! Data is not saved nor send to scanner.");
+    return QStringLiteral(
+        "Data in dummy bank is for temporary storage only! Data is not saved nor send to scanner.");
 }
 } // namespace
 
@@ -28,7 +29,8 @@ QPair<QString, QString> EditorStrip::helpFor(Field field)
     const QString toggle = QStringLiteral("Use double click or spacebar to toggle between Off/On. ");
     switch (field) {
     case Frequency:
-        return {QStringLiteral("Frequency"), QStringLiteral("Enter frequency. Use <ENTER> to jump to next channel.")};
+        return {QStringLiteral("Frequency"),
+                QStringLiteral("Enter frequency. Use <ENTER> to jump to next channel.")};
     case Tag:
         return {QStringLiteral("Tag:"),
                 QStringLiteral("Enter tag. Maximum 16 characters are stored. Tip: you can also use special "
@@ -37,9 +39,10 @@ QPair<QString, QString> EditorStrip::helpFor(Field field)
         return {QStringLiteral("Trunk:"),
                 toggle + QStringLiteral("Set to ON when frequency is part of trunk system")};
     case DelayTime:
-        return {QStringLiteral("Delay Time:"),
-                QStringLiteral("Select from list or use double click/spacebar to scroll the list. Sets wait time "
-                               "before scanner resumes")};
+        return {
+            QStringLiteral("Delay Time:"),
+            QStringLiteral("Select from list or use double click/spacebar to scroll the list. Sets wait time "
+                           "before scanner resumes")};
     case Record:
         return {QStringLiteral("Record output:"),
                 toggle + QStringLiteral("This option will activate the record output of your scanner.")};
@@ -47,9 +50,10 @@ QPair<QString, QString> EditorStrip::helpFor(Field field)
         return {QStringLiteral("Beep Alert:"),
                 toggle + QStringLiteral("Beep alert will sound a beep when scanner stops at this channel")};
     case PlDpl:
-        return {QStringLiteral("PL/DPL:"),
-                QStringLiteral("Select from list or use double click/spacebar to scroll up the list. TIP: Use "
-                               "SHIFT_SPACEBAR for scroll down. Use + / - for fast scroll. Use L for lockout.")};
+        return {
+            QStringLiteral("PL/DPL:"),
+            QStringLiteral("Select from list or use double click/spacebar to scroll up the list. TIP: Use "
+                           "SHIFT_SPACEBAR for scroll down. Use + / - for fast scroll. Use L for lockout.")};
     case Lockout:
         return {QStringLiteral("Lock Out:"), toggle};
     case Attenuator:
@@ -68,9 +72,7 @@ QPair<QString, QString> EditorStrip::helpFor(Field field)
 }
 
 EditorStrip::EditorStrip(Session &session, TableEditor &editor, QWidget *parent)
-    : QWidget(parent)
-    , m_session(session)
-    , m_editor(editor)
+    : QWidget(parent), m_session(session), m_editor(editor)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 2, 4, 2);

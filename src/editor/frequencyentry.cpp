@@ -56,16 +56,16 @@ FrequencyEntry normaliseFrequency(const QString &typed, const Settings &settings
     // 2. 6.25 kHz raster, read from the last two decimals of the 4 + 4 form.
     const QString f44 = formatFrequency44(text);
     const QString lastTwo = f44.mid(7, 2);
-    const bool raster625 = lastTwo == QLatin1String("62") || lastTwo == QLatin1String("87")
-                           || lastTwo == QLatin1String("12") || lastTwo == QLatin1String("37");
+    const bool raster625 = lastTwo == QLatin1String("62") || lastTwo == QLatin1String("87") ||
+                           lastTwo == QLatin1String("12") || lastTwo == QLatin1String("37");
     if (raster625) {
         out.stepText = QStringLiteral("6.25");
     } else {
         // 3. Snapping to the 5 kHz raster (round option off).
         if (settings.round == 0) {
             const qint64 n = tenthsOfHz(v);
-            const bool onRaster = n % 125 == 0 || n % 75 == 0 || n % 50 == 0
-                                  || (insideVhfSplit(v) && (n - 50) % 75 == 0);
+            const bool onRaster =
+                n % 125 == 0 || n % 75 == 0 || n % 50 == 0 || (insideVhfSplit(v) && (n - 50) % 75 == 0);
             if (!onRaster) {
                 const qint64 cut = qint64(std::floor(v * 10000.0 + 1e-6)) / 50 * 50;
                 v = double(cut) / 10000.0;

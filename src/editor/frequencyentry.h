@@ -13,14 +13,14 @@ struct Settings;
 
 struct FrequencyEntry
 {
-    QString frequency;    // canonical text (zero option applied)
-    QString modeText;     // "" = leave the Mode cell alone
-    QString stepText;     // "" = leave the Step cell alone
+    QString frequency; // canonical text (zero option applied)
+    QString modeText;  // "" = leave the Mode cell alone
+    QString stepText;  // "" = leave the Step cell alone
 };
 
 enum class EntrySource {
-    TextBox,  // the editor strip's text box: the 961..1239 MHz gap gives 960
-    Cell,     // typed into the cell: the same gap gives 956
+    TextBox, // the editor strip's text box: the 961..1239 MHz gap gives 960
+    Cell,    // typed into the cell: the same gap gives 956
 };
 
 // plan is the entry band plan of the current bank (empty when none applies).

@@ -47,28 +47,37 @@ QFont tagFont()
 QString sampleText(Field field)
 {
     switch (field) {
-    case Frequency: return QStringLiteral(" Frequency     ");
-    case Tag: return QStringLiteral(" CommentsWWWWWWWWWWW  ");
-    case Trunk: return QStringLiteral("  Trunk  ");
-    case DelayTime: return QStringLiteral("  Delay Time  ");
-    case Record: return QStringLiteral("  Record  ");
-    case Beep: return QStringLiteral("  Beep Alert  ");
-    case PlDpl: return QStringLiteral("  PL/DPL  ");
-    case Lockout: return QStringLiteral("  Lock Out  ");
-    case Attenuator: return QStringLiteral("  Attenuator  ");
-    case Mode: return QStringLiteral("  ModeW  ");
-    case Step: return QStringLiteral("  StepW  ");
-    default: return QStringLiteral("  ");
+    case Frequency:
+        return QStringLiteral(" Frequency     ");
+    case Tag:
+        return QStringLiteral(" CommentsWWWWWWWWWWW  ");
+    case Trunk:
+        return QStringLiteral("  Trunk  ");
+    case DelayTime:
+        return QStringLiteral("  Delay Time  ");
+    case Record:
+        return QStringLiteral("  Record  ");
+    case Beep:
+        return QStringLiteral("  Beep Alert  ");
+    case PlDpl:
+        return QStringLiteral("  PL/DPL  ");
+    case Lockout:
+        return QStringLiteral("  Lock Out  ");
+    case Attenuator:
+        return QStringLiteral("  Attenuator  ");
+    case Mode:
+        return QStringLiteral("  ModeW  ");
+    case Step:
+        return QStringLiteral("  StepW  ");
+    default:
+        return QStringLiteral("  ");
     }
 }
 
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
-    : QMainWindow(parent)
-    , m_session(session)
-    , m_editor(session, m_model)
-    , m_documents(session, *this)
+    : QMainWindow(parent), m_session(session), m_editor(session, m_model), m_documents(session, *this)
 {
     setObjectName(QStringLiteral("memtab"));
     setWindowTitle(QStringLiteral("Korvel for Uniden BC250/785/296/796/3300"));
@@ -260,7 +269,8 @@ void MainWindow::startStartupTimers()
     if (m_session.settings.vstart == 1) {
         m_panelTimer.setSingleShot(true);
         m_panelTimer.setInterval(750);
-        connect(&m_panelTimer, &QTimer::timeout, this, [this] { action(QStringLiteral("actVirtualControl"))->trigger(); });
+        connect(&m_panelTimer, &QTimer::timeout, this,
+                [this] { action(QStringLiteral("actVirtualControl"))->trigger(); });
         m_panelTimer.start();
     }
 }
@@ -352,9 +362,9 @@ void MainWindow::refreshBankCaptions()
         QString t = tags[b];
         while (t.startsWith(QLatin1Char(' ')))
             t.remove(0, 1);
-        m_bankActions[b]->setText(t.isEmpty() ? (b < DummyBank ? QStringLiteral("Bank %1").arg(b + 1)
-                                                               : QStringLiteral("Dummy"))
-                                              : t);
+        m_bankActions[b]->setText(
+            t.isEmpty() ? (b < DummyBank ? QStringLiteral("Bank %1").arg(b + 1) : QStringLiteral("Dummy"))
+                        : t);
     }
     m_tabs->setCurrentIndex(m_session.currentBank);
     m_bankActions[qBound(0, m_session.currentBank, int(DummyBank))]->setChecked(true);
@@ -373,7 +383,8 @@ void MainWindow::refreshModelCaption()
 
 void MainWindow::updateCaption()
 {
-    m_documentPanel->setText(m_session.doc.name + (m_session.doc.modified ? QStringLiteral(" *") : QString()));
+    m_documentPanel->setText(m_session.doc.name +
+                             (m_session.doc.modified ? QStringLiteral(" *") : QString()));
 }
 
 void MainWindow::cellChanged()

@@ -118,15 +118,19 @@ void MainWindow::createActions()
     addAction(file, QStringLiteral("actSaveAs"), QStringLiteral("Save &As..."));
     file->addSeparator();
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
-    addAction(import, QStringLiteral("actFrequenciesFromMemFile"), QStringLiteral("Frequencies from MEM File..."));
-    addAction(import, QStringLiteral("actTrunkIdsAndTagsFromMemFile"), QStringLiteral("Trunk ID's and Tags from MEM file"));
-    addAction(import, QStringLiteral("actImportIcfFileAdvanced"), QStringLiteral("Import ICF File &Advanced..."));
+    addAction(import, QStringLiteral("actFrequenciesFromMemFile"),
+              QStringLiteral("Frequencies from MEM File..."));
+    addAction(import, QStringLiteral("actTrunkIdsAndTagsFromMemFile"),
+              QStringLiteral("Trunk ID's and Tags from MEM file"));
+    addAction(import, QStringLiteral("actImportIcfFileAdvanced"),
+              QStringLiteral("Import ICF File &Advanced..."));
     addAction(import, QStringLiteral("actImportCsvFile"), QStringLiteral("Import &CSV File"));
     addAction(file, QStringLiteral("actAdvancedDataImport"), QStringLiteral("&Advanced Data Import"));
     addAction(file, QStringLiteral("actExportCsvData"), QStringLiteral("&Export CSV Data"));
     file->addSeparator();
     addAction(file, QStringLiteral("actWebFrequencyCatcher"), QStringLiteral("Web Frequency &Catcher"));
-    addAction(file, QStringLiteral("actRadioReferenceWebservice"), QStringLiteral("RadioReference Webservice"));
+    addAction(file, QStringLiteral("actRadioReferenceWebservice"),
+              QStringLiteral("RadioReference Webservice"));
     addAction(file, QStringLiteral("actFccLookup"), QStringLiteral("FCC Lookup "));
     file->addSeparator();
     addAction(file, QStringLiteral("actPrint"), QStringLiteral("&Print..."), K(QStringLiteral("Ctrl+P")));
@@ -146,21 +150,25 @@ void MainWindow::createActions()
     addAction(edit, QStringLiteral("actCopyLines"), QStringLiteral("Copy Line(s)"));
     addAction(edit, QStringLiteral("actPasteLines"), QStringLiteral("Paste Line(s)"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actSelectAll"), QStringLiteral("Select &All"), K(QStringLiteral("Ctrl+A")));
+    addAction(edit, QStringLiteral("actSelectAll"), QStringLiteral("Select &All"),
+              K(QStringLiteral("Ctrl+A")));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actClearSelectedLines"), QStringLiteral("&Clear Selected Lines          Shift Del"),
-              K(QStringLiteral("Shift+Del")));
+    addAction(edit, QStringLiteral("actClearSelectedLines"),
+              QStringLiteral("&Clear Selected Lines          Shift Del"), K(QStringLiteral("Shift+Del")));
     addAction(edit, QStringLiteral("actInsertEmptyLine"), QStringLiteral("&Insert Empty Line"));
     addAction(edit, QStringLiteral("actRemoveAllEmptyLines"), QStringLiteral("Remove &All Empty Lines"));
     addAction(edit, QStringLiteral("actRemoveSelectedLines"), QStringLiteral("&Remove Selected Lines  "));
-    addAction(edit, QStringLiteral("actClearAllLockoutChannels"), QStringLiteral("Clear All &Lockout Channels"));
+    addAction(edit, QStringLiteral("actClearAllLockoutChannels"),
+              QStringLiteral("Clear All &Lockout Channels"));
     edit->addSeparator();
     addAction(edit, QStringLiteral("actFillDown"), QStringLiteral("&Fill Down"), K(QStringLiteral("Ctrl+D")));
-    addAction(edit, QStringLiteral("actFillSeries"), QStringLiteral("Fill Series"), K(QStringLiteral("Ctrl+T")));
+    addAction(edit, QStringLiteral("actFillSeries"), QStringLiteral("Fill Series"),
+              K(QStringLiteral("Ctrl+T")));
     addAction(edit, QStringLiteral("actShiftChannelUp"), QStringLiteral("Shift Channel Up"));
     addAction(edit, QStringLiteral("actShiftChannelDown"), QStringLiteral("Shift Channel Down"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actCopyMoveSwapChannels"), QStringLiteral("Copy/Move/Swap Memory &Channels"));
+    addAction(edit, QStringLiteral("actCopyMoveSwapChannels"),
+              QStringLiteral("Copy/Move/Swap Memory &Channels"));
     addAction(edit, QStringLiteral("actCopyMoveSwapBanks"), QStringLiteral("Copy/Move/Swap Memory &Banks"));
     edit->addSeparator();
     addAction(edit, QStringLiteral("actFind"), QStringLiteral("&Find..."), K(QStringLiteral("Ctrl+F")));
@@ -176,7 +184,8 @@ void MainWindow::createActions()
     addAction(dupl, QStringLiteral("actFindDuplicatesCurrentBank"), QStringLiteral("in Current Bank"));
     addAction(dupl, QStringLiteral("actFindDuplicatesAllBanks"), QStringLiteral("in All Banks"));
     addAction(dupl, QStringLiteral("actFindDuplicatesIncludingSubtone"), QStringLiteral("Including Subtone"));
-    addAction(options, QStringLiteral("actRemoveDuplicateChannels"), QStringLiteral("Remove D&uplicate Channels"));
+    addAction(options, QStringLiteral("actRemoveDuplicateChannels"),
+              QStringLiteral("Remove D&uplicate Channels"));
     QMenu *tags = options->addMenu(QStringLiteral("Table Tags Options"));
     addAction(tags, QStringLiteral("actCenterMemoryTags"), QStringLiteral("Center Memory Tags"));
     addAction(tags, QStringLiteral("actLeftJustify"), QStringLiteral("Left Justify"));
@@ -196,8 +205,10 @@ void MainWindow::createActions()
     m_bankGroup = new QActionGroup(this);
     m_bankGroup->setExclusive(true);
     for (int b = 0; b <= DummyBank; ++b) {
-        const QString name = b < DummyBank ? QStringLiteral("actBank%1").arg(b + 1) : QStringLiteral("actDummy");
-        const QString caption = b < DummyBank ? QStringLiteral("Bank %1").arg(b + 1) : QStringLiteral("Dummy");
+        const QString name =
+            b < DummyBank ? QStringLiteral("actBank%1").arg(b + 1) : QStringLiteral("actDummy");
+        const QString caption =
+            b < DummyBank ? QStringLiteral("Bank %1").arg(b + 1) : QStringLiteral("Dummy");
         QAction *a = addAction(view, name, caption);
         a->setCheckable(true);
         m_bankGroup->addAction(a);
@@ -212,12 +223,13 @@ void MainWindow::createActions()
 
     m_scannerMenu = bar->addMenu(QStringLiteral("UBC3300"));
     m_scannerMenu->setObjectName(QStringLiteral("scannerMenu"));
-    addAction(m_scannerMenu, QStringLiteral("actReadDataFromScanner"), QStringLiteral("&Read Data From Scanner"),
-              K(Qt::Key_F5));
+    addAction(m_scannerMenu, QStringLiteral("actReadDataFromScanner"),
+              QStringLiteral("&Read Data From Scanner"), K(Qt::Key_F5));
     addAction(m_scannerMenu, QStringLiteral("actSendDataToScanner"), QStringLiteral("&Send Data To Scanner"),
               K(Qt::Key_F6));
     m_scannerMenu->addSeparator();
-    addAction(m_scannerMenu, QStringLiteral("actVirtualControl"), QStringLiteral("&Virtual Control"), K(Qt::Key_F12));
+    addAction(m_scannerMenu, QStringLiteral("actVirtualControl"), QStringLiteral("&Virtual Control"),
+              K(Qt::Key_F12));
     QAction *tune = addAction(m_scannerMenu, QStringLiteral("actDirectTune"), QStringLiteral("Direct Tune"));
     tune->setCheckable(true);
     m_scannerMenu->addSeparator();
@@ -265,10 +277,11 @@ void MainWindow::createToolbars()
     m_toolbar1 = addToolBar(QStringLiteral("Toolbar 1"));
     m_toolbar1->setObjectName(QStringLiteral("toolbar1"));
     m_toolbar1->setIconSize(QSize(22, 22));
-    for (const char *n : {"actExit", "actOpen", "actSave", "actUndo", "actCut", "actCopy", "actPaste",
-                          "actCopyMoveSwapChannels", "actCopyMoveSwapBanks", "actClearSelectedLines",
-                          "actInsertEmptyLine", "actRemoveAllEmptyLines", "actRemoveSelectedLines", "actDelete",
-                          "actFillDown", "actFillSeries", "actCheckDataInTable", "actRangeEditor"})
+    for (const char *n :
+         {"actExit", "actOpen", "actSave", "actUndo", "actCut", "actCopy", "actPaste",
+          "actCopyMoveSwapChannels", "actCopyMoveSwapBanks", "actClearSelectedLines", "actInsertEmptyLine",
+          "actRemoveAllEmptyLines", "actRemoveSelectedLines", "actDelete", "actFillDown", "actFillSeries",
+          "actCheckDataInTable", "actRangeEditor"})
         add(m_toolbar1, n);
     add(m_toolbar1, "actReadDataFromScanner", QStringLiteral("Read data from scanner"));
     add(m_toolbar1, "actSendDataToScanner", QStringLiteral("Send data to scanner"));

@@ -40,11 +40,26 @@ void MainWindow::connectOwnCommands()
         refreshBankCaptions();
         updateCaption();
     };
-    own("actNew", [this, afterDocument] { m_documents.newDocument(); afterDocument(); });
-    own("actOpen", [this, afterDocument] { m_documents.open(); afterDocument(); });
-    own("actOpenTalmexMemFile", [this, afterDocument] { m_documents.openTalmex(); afterDocument(); });
-    own("actSave", [this, afterDocument] { m_documents.save(); afterDocument(); });
-    own("actSaveAs", [this, afterDocument] { m_documents.saveAs(); afterDocument(); });
+    own("actNew", [this, afterDocument] {
+        m_documents.newDocument();
+        afterDocument();
+    });
+    own("actOpen", [this, afterDocument] {
+        m_documents.open();
+        afterDocument();
+    });
+    own("actOpenTalmexMemFile", [this, afterDocument] {
+        m_documents.openTalmex();
+        afterDocument();
+    });
+    own("actSave", [this, afterDocument] {
+        m_documents.save();
+        afterDocument();
+    });
+    own("actSaveAs", [this, afterDocument] {
+        m_documents.saveAs();
+        afterDocument();
+    });
     own("actExit", [this] { close(); });
 
     own("actUndo", [this] { undo(); });
@@ -52,9 +67,18 @@ void MainWindow::connectOwnCommands()
     own("actCopy", [this] { copyCells(false); });
     own("actPaste", [this] { paste(); });
     own("actPasteFrequencies", [this] { pasteFrequencies(); });
-    own("actCutLines", [this] { selectWholeRows(); copyCells(true); });
-    own("actCopyLines", [this] { selectWholeRows(); copyCells(false); });
-    own("actPasteLines", [this] { selectWholeRows(); paste(); });
+    own("actCutLines", [this] {
+        selectWholeRows();
+        copyCells(true);
+    });
+    own("actCopyLines", [this] {
+        selectWholeRows();
+        copyCells(false);
+    });
+    own("actPasteLines", [this] {
+        selectWholeRows();
+        paste();
+    });
     own("actSelectAll", [this] {
         GridSelection all;
         all.anchorRow = 1;
@@ -127,9 +151,10 @@ void MainWindow::undo()
 
 void MainWindow::clearCurrentBank()
 {
-    const auto answer = m_session.prompter->ask(
-        QStringLiteral(" "), QStringLiteral("This will clear the current bank.") + CrLf + QStringLiteral("Are you sure?"),
-        Prompter::Yes | Prompter::No, Prompter::Icon::Question);
+    const auto answer = m_session.prompter->ask(QStringLiteral(" "),
+                                                QStringLiteral("This will clear the current bank.") + CrLf +
+                                                    QStringLiteral("Are you sure?"),
+                                                Prompter::Yes | Prompter::No, Prompter::Icon::Question);
     if (answer != Prompter::Yes)
         return;
     saveUndo();
@@ -181,10 +206,10 @@ void MainWindow::showKeyboardShortcuts()
 
 void MainWindow::showAbout()
 {
-    m_session.prompter->message(QStringLiteral("Korvel") + CrLf + QStringLiteral("for Uniden BC2xxD/7xxD/ UBC3300")
-                                    + CrLf + QStringLiteral("Version ") + QStringLiteral(KORVEL_VERSION) + CrLf
-                                    + QStringLiteral("Vandrel"),
-                                QStringLiteral("About Korvel"), Prompter::Icon::Information);
+    m_session.prompter->message(
+        QStringLiteral("Korvel") + CrLf + QStringLiteral("for Uniden BC2xxD/7xxD/ UBC3300") + CrLf +
+            QStringLiteral("Version ") + QStringLiteral(KORVEL_VERSION) + CrLf + QStringLiteral("Vandrel"),
+        QStringLiteral("About Korvel"), Prompter::Icon::Information);
 }
 
 // The help comes as HTML pages shipped with the program and opens in the desktop's browser;

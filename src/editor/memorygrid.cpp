@@ -7,9 +7,7 @@
 
 namespace korvel {
 
-MemoryGrid::MemoryGrid(TableEditor &editor, QWidget *parent)
-    : QTableView(parent)
-    , m_editor(editor)
+MemoryGrid::MemoryGrid(TableEditor &editor, QWidget *parent) : QTableView(parent), m_editor(editor)
 {
     setModel(&editor.model());
     setObjectName(QStringLiteral("memtabel"));
@@ -20,7 +18,7 @@ MemoryGrid::MemoryGrid(TableEditor &editor, QWidget *parent)
     setWordWrap(false);
     horizontalHeader()->setMinimumHeight(33); // 500 twips
     horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setMinimumWidth(17);    // 250 twips
+    verticalHeader()->setMinimumWidth(17); // 250 twips
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The fixed cells keep their light blue on every style.

@@ -8,8 +8,7 @@
 
 namespace korvel {
 
-MemoryTableModel::MemoryTableModel(QObject *parent)
-    : QAbstractTableModel(parent)
+MemoryTableModel::MemoryTableModel(QObject *parent) : QAbstractTableModel(parent)
 {
     setFamily(0);
 }
@@ -126,7 +125,9 @@ QVariant MemoryTableModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return text(index.row(), index.column());
     case Qt::TextAlignmentRole: {
-        const Qt::Alignment h = m_align == 1 ? Qt::AlignHCenter : m_align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment h = m_align == 1   ? Qt::AlignHCenter
+                                : m_align == 2 ? Qt::AlignRight
+                                               : Qt::AlignLeft;
         return QVariant::fromValue(Qt::Alignment(h | Qt::AlignVCenter));
     }
     case Qt::FontRole:

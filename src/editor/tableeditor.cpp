@@ -17,11 +17,7 @@ constexpr int CommentLimit = 40;
 constexpr int CellFrequencyLimit = 9;
 } // namespace
 
-TableEditor::TableEditor(Session &session, MemoryTableModel &model)
-    : m_session(session)
-    , m_model(model)
-{
-}
+TableEditor::TableEditor(Session &session, MemoryTableModel &model) : m_session(session), m_model(model) {}
 
 ColumnKind TableEditor::kindOf(int column) const
 {
@@ -151,8 +147,8 @@ void TableEditor::writeToSelection(const QString &text)
     const ColumnKind kind = kindOf(currentColumn());
     const Field field = m_model.fieldAt(currentColumn());
     for (int c : selectedColumns()) {
-        if (kindOf(c) != kind || (kind == ColumnKind::List && m_model.fieldAt(c) != field)
-            || (kind == ColumnKind::Text && m_model.fieldAt(c) != field))
+        if (kindOf(c) != kind || (kind == ColumnKind::List && m_model.fieldAt(c) != field) ||
+            (kind == ColumnKind::Text && m_model.fieldAt(c) != field))
             continue;
         for (int r : selectedRows())
             m_model.setText(r, c, text);

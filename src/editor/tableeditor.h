@@ -29,8 +29,8 @@ public:
     // The selection; rows 1..100 and data columns 1..N as in GridSelection.
     void setSelection(const GridSelection &selection);
     const GridSelection &selection() const { return m_selection; }
-    int currentRow() const { return m_selection.anchorRow - 1; }        // 0-based
-    int currentColumn() const { return m_selection.anchorColumn - 1; }  // 0-based
+    int currentRow() const { return m_selection.anchorRow - 1; }       // 0-based
+    int currentColumn() const { return m_selection.anchorColumn - 1; } // 0-based
 
     // Grid <-> memory image. commit() returns false (after the message) when the bank is invalid.
     bool commit();
@@ -73,7 +73,7 @@ public:
 
 private:
     void enterFrequency(const QString &typed, bool fromCell, const QList<int> &rows);
-    QList<int> selectedRows() const; // 0-based
+    QList<int> selectedRows() const;    // 0-based
     QList<int> selectedColumns() const; // 0-based
 
     Session &m_session;

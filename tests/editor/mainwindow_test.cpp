@@ -21,14 +21,19 @@ namespace korvel::test {
 TEST_F(WindowTest, EveryNamedActionExistsAndUnclaimedOnesReachThePlaceholder)
 {
     openWindow();
-    const QStringList required = QStringLiteral(
-        "actClearSelectedLines actInsertEmptyLine actRemoveAllEmptyLines actRemoveSelectedLines actDelete "
-        "actClearAllLockoutChannels actFillDown actFillSeries actShiftChannelUp actShiftChannelDown "
-        "actSortAscending actSortDescending actFindDuplicatesCurrentBank actFindDuplicatesAllBanks "
-        "actFindDuplicatesIncludingSubtone actRemoveDuplicateChannels actCenterMemoryTags actLeftJustify "
-        "actCheckDataInTable actBandplanCheckCurrentBank actBandplanCheckAllBanks actCopyMoveSwapChannels "
-        "actCopyMoveSwapBanks actFind actReplace actEasyFill actBankTags actActiveBanks actPriorityChannels "
-        "actSoftwareOptions actReadDataFromScanner actSendDataToScanner actDirectTune").split(QLatin1Char(' '));
+    const QStringList required =
+        QStringLiteral(
+            "actClearSelectedLines actInsertEmptyLine actRemoveAllEmptyLines actRemoveSelectedLines "
+            "actDelete "
+            "actClearAllLockoutChannels actFillDown actFillSeries actShiftChannelUp actShiftChannelDown "
+            "actSortAscending actSortDescending actFindDuplicatesCurrentBank actFindDuplicatesAllBanks "
+            "actFindDuplicatesIncludingSubtone actRemoveDuplicateChannels actCenterMemoryTags actLeftJustify "
+            "actCheckDataInTable actBandplanCheckCurrentBank actBandplanCheckAllBanks "
+            "actCopyMoveSwapChannels "
+            "actCopyMoveSwapBanks actFind actReplace actEasyFill actBankTags actActiveBanks "
+            "actPriorityChannels "
+            "actSoftwareOptions actReadDataFromScanner actSendDataToScanner actDirectTune")
+            .split(QLatin1Char(' '));
     for (const QString &name : required)
         EXPECT_NE(win->action(name), nullptr) << name.toStdString();
 
@@ -151,7 +156,8 @@ TEST_F(WindowTest, ShutDownAsksAndWritesSettingsAndColumnWidths)
     env.prompter.answer(Prompter::Ok);
     env.prompter.answer(Prompter::No);
     EXPECT_TRUE(win->close());
-    EXPECT_EQ(env.prompter.texts(), (QStringList{QStringLiteral("Exit Korvel?"), QStringLiteral("Save data?")}));
+    EXPECT_EQ(env.prompter.texts(),
+              (QStringList{QStringLiteral("Exit Korvel?"), QStringLiteral("Save data?")}));
     EXPECT_TRUE(QFile::exists(env.home(QStringLiteral("setup.ini"))));
     EXPECT_TRUE(QFile::exists(env.home(QStringLiteral("lastused.sav"))));
     EXPECT_TRUE(QFile::exists(env.home(QStringLiteral("window.dat"))));
@@ -180,7 +186,8 @@ TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
     win->action(QStringLiteral("actClearCurrentBank"))->trigger();
     EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This will clear the current bank.\r\nAre you sure?"));
+    EXPECT_EQ(env.prompter.shown[0].text,
+              QStringLiteral("This will clear the current bank.\r\nAre you sure?"));
     EXPECT_EQ(env.prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
 
     env.prompter.answer(Prompter::Yes);
@@ -192,7 +199,8 @@ TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
     win->action(QStringLiteral("actShowBankEmptyStatus"))->trigger();
     EXPECT_EQ(win->bankStatusPanel()->text(), QStringLiteral("----3-----------------"));
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_TRUE(env.prompter.shown[0].text.startsWith(QStringLiteral("Bank Empty Status:\r\n\r\nBank 1: Empty\r\n")));
+    EXPECT_TRUE(
+        env.prompter.shown[0].text.startsWith(QStringLiteral("Bank Empty Status:\r\n\r\nBank 1: Empty\r\n")));
 
     win->action(QStringLiteral("actUndo"))->trigger();
     EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
@@ -298,7 +306,8 @@ TEST_F(WindowTest, HelpPagesAndManualOpenThroughTheDesktop)
         catcher.urls.clear();
         win->action(QLatin1String(c.action))->trigger();
         ASSERT_EQ(catcher.urls.size(), 1) << c.action;
-        EXPECT_EQ(catcher.urls[0].toLocalFile(), QFileInfo(env.home(QLatin1String(c.page))).absoluteFilePath());
+        EXPECT_EQ(catcher.urls[0].toLocalFile(),
+                  QFileInfo(env.home(QLatin1String(c.page))).absoluteFilePath());
     }
 
     catcher.urls.clear();

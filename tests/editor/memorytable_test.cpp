@@ -13,22 +13,28 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTabBar>
 
 namespace korvel::test {
 
 // Codes of the texts the cases expect (display text -> stored code).
-static QString modeOf(const char *t) { return t ? modeCode(QLatin1String(t)) : QString(); }
-static QString stepOf(const char *t) { return t ? stepCode(QLatin1String(t)) : QString(); }
+static QString modeOf(const char *t)
+{
+    return t ? modeCode(QLatin1String(t)) : QString();
+}
+static QString stepOf(const char *t)
+{
+    return t ? stepCode(QLatin1String(t)) : QString();
+}
 
 TEST_F(WindowTest, FrequencyEntryFollowsRangeRasterBandPlanAndRounding)
 {
     struct Case
     {
         const char *typed;
-        bool inCell;      // typed into the cell instead of the text box
+        bool inCell; // typed into the cell instead of the text box
         int round;
         int option11;
         const char *frequency;
@@ -55,8 +61,8 @@ TEST_F(WindowTest, FrequencyEntryFollowsRangeRasterBandPlanAndRounding)
     openWindow(Model::BC250D);
     int row = 1;
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + (c.inCell ? " in cell" : " in text box") + " round="
-                     + std::to_string(c.round));
+        SCOPED_TRACE(std::string(c.typed) + (c.inCell ? " in cell" : " in text box") +
+                     " round=" + std::to_string(c.round));
         settings().round = c.round;
         settings().option11 = c.option11;
         click(row, Frequency);
@@ -117,10 +123,10 @@ TEST_F(WindowTest, OnOffModeAndListKeysWriteCodes)
         {Mode, "0", Qt::Key_A, Qt::NoModifier, "2"},
         {Mode, "2", Qt::Key_M, Qt::NoModifier, "0"},
         {Mode, "1", Qt::Key_N, Qt::NoModifier, "3"},
-        {Mode, "3", Qt::Key_Space, Qt::NoModifier, "2"},   // NFM -> AM, the first option
-        {Step, "0", Qt::Key_Space, Qt::NoModifier, "8"},   // 5.0 -> 6.25 on a UBC3300
+        {Mode, "3", Qt::Key_Space, Qt::NoModifier, "2"},    // NFM -> AM, the first option
+        {Step, "0", Qt::Key_Space, Qt::NoModifier, "8"},    // 5.0 -> 6.25 on a UBC3300
         {Step, "0", Qt::Key_Space, Qt::ShiftModifier, "0"}, // before the first entry: first entry
-        {Step, "7", Qt::Key_Space, Qt::NoModifier, "0"},   // Auto is last: restarts at 5.0
+        {Step, "7", Qt::Key_Space, Qt::NoModifier, "0"},    // Auto is last: restarts at 5.0
         {DelayTime, "0", Qt::Key_Space, Qt::NoModifier, "2"},
         {DelayTime, "2", Qt::Key_Space, Qt::NoModifier, "0"},
         {PlDpl, "0", Qt::Key_Plus, Qt::KeypadModifier, "10"},
@@ -187,9 +193,9 @@ TEST_F(WindowTest, TagAndCommentLimits)
 TEST_F(WindowTest, PlDplLockoutToggleAndOldNotation)
 {
     openWindow();
-    putChannel(1, QStringLiteral("0146.5200"), PlDpl, QStringLiteral("1"));   // 67.0
-    putChannel(2, QStringLiteral("0146.5200"), PlDpl, QStringLiteral("5L"));  // old lock-out form
-    putChannel(3, QStringLiteral("0146.5200"), PlDpl, QStringLiteral("0"));   // None stays
+    putChannel(1, QStringLiteral("0146.5200"), PlDpl, QStringLiteral("1"));  // 67.0
+    putChannel(2, QStringLiteral("0146.5200"), PlDpl, QStringLiteral("5L")); // old lock-out form
+    putChannel(3, QStringLiteral("0146.5200"), PlDpl, QStringLiteral("0"));  // None stays
     EXPECT_EQ(stored(2, PlDpl), QStringLiteral("154"));
     for (int r : {1, 2, 3}) {
         click(r, PlDpl);
@@ -204,7 +210,8 @@ TEST_F(WindowTest, PasteFrequenciesHarvestsValuesAndTakesUndoSnapshot)
 {
     openWindow();
     putChannel(3, QStringLiteral("0300.0000"));
-    QApplication::clipboard()->setText(QStringLiteral("146.520 MHz, 446.000/162.55 and 146.52 again, 12.5 kHz"));
+    QApplication::clipboard()->setText(
+        QStringLiteral("146.520 MHz, 446.000/162.55 and 146.52 again, 12.5 kHz"));
     click(3, Frequency);
     win->action(QStringLiteral("actPasteFrequencies"))->trigger();
     EXPECT_EQ(stored(3, Frequency), QStringLiteral("0146.5200"));
@@ -334,8 +341,9 @@ TEST_F(WindowTest, BankSwitchTakesUndoSnapshotAndRenumbers)
     EXPECT_EQ(env.session.currentBank, DummyBank);
     auto *help = win->strip()->findChild<QLabel *>(QStringLiteral("helpText"));
     ASSERT_TRUE(help);
-    EXPECT_EQ(help->text(), QStringLiteral("Data in dummy bank is for temporary storage only! Data is not saved nor "
-                                           "send to scanner."));
+    EXPECT_EQ(help->text(),
+              QStringLiteral("Data in dummy bank is for temporary storage only! Data is not saved nor "
+                             "send to scanner."));
     EXPECT_EQ(grid()->model()->headerData(99, Qt::Vertical).toString(), QStringLiteral("1100"));
     // Edits on the dummy bank do not mark the document modified.
     env.session.doc.modified = false;

@@ -10,8 +10,8 @@
 
 #include <QDesktopServices>
 #include <QLineEdit>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 
