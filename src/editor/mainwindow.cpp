@@ -24,7 +24,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 

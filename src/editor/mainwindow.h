@@ -81,8 +81,8 @@ private:
     void createActions();
     void createToolbars();
     void createGridPopupMenu();
-    QAction *addAction(QMenu *menu, const QString &name, const QString &caption,
-                       const QKeySequence &shortcut = {}, const QString &icon = {});
+    QAction *addMenuAction(QMenu *menu, const QString &name, const QString &caption,
+                           const QKeySequence &shortcut = {});
 
     // mainwindowcommands.cpp: the commands of the memory table itself
     void connectOwnCommands();

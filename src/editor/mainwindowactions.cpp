@@ -90,8 +90,8 @@ const IconSpec iconSpecs[] = {
 
 } // namespace
 
-QAction *MainWindow::addAction(QMenu *menu, const QString &name, const QString &caption,
-                               const QKeySequence &shortcut, const QString &)
+QAction *MainWindow::addMenuAction(QMenu *menu, const QString &name, const QString &caption,
+                                   const QKeySequence &shortcut)
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(name);
@@ -111,95 +111,100 @@ void MainWindow::createActions()
     using K = QKeySequence;
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    addAction(file, QStringLiteral("actNew"), QStringLiteral("&New"));
-    addAction(file, QStringLiteral("actOpen"), QStringLiteral("&Open..."), K(QStringLiteral("Ctrl+O")));
-    addAction(file, QStringLiteral("actOpenTalmexMemFile"), QStringLiteral("Open TALMEX mem file"));
-    addAction(file, QStringLiteral("actSave"), QStringLiteral("&Save"), K(QStringLiteral("Ctrl+S")));
-    addAction(file, QStringLiteral("actSaveAs"), QStringLiteral("Save &As..."));
+    addMenuAction(file, QStringLiteral("actNew"), QStringLiteral("&New"));
+    addMenuAction(file, QStringLiteral("actOpen"), QStringLiteral("&Open..."), K(QStringLiteral("Ctrl+O")));
+    addMenuAction(file, QStringLiteral("actOpenTalmexMemFile"), QStringLiteral("Open TALMEX mem file"));
+    addMenuAction(file, QStringLiteral("actSave"), QStringLiteral("&Save"), K(QStringLiteral("Ctrl+S")));
+    addMenuAction(file, QStringLiteral("actSaveAs"), QStringLiteral("Save &As..."));
     file->addSeparator();
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
-    addAction(import, QStringLiteral("actFrequenciesFromMemFile"),
-              QStringLiteral("Frequencies from MEM File..."));
-    addAction(import, QStringLiteral("actTrunkIdsAndTagsFromMemFile"),
-              QStringLiteral("Trunk ID's and Tags from MEM file"));
-    addAction(import, QStringLiteral("actImportIcfFileAdvanced"),
-              QStringLiteral("Import ICF File &Advanced..."));
-    addAction(import, QStringLiteral("actImportCsvFile"), QStringLiteral("Import &CSV File"));
-    addAction(file, QStringLiteral("actAdvancedDataImport"), QStringLiteral("&Advanced Data Import"));
-    addAction(file, QStringLiteral("actExportCsvData"), QStringLiteral("&Export CSV Data"));
+    addMenuAction(import, QStringLiteral("actFrequenciesFromMemFile"),
+                  QStringLiteral("Frequencies from MEM File..."));
+    addMenuAction(import, QStringLiteral("actTrunkIdsAndTagsFromMemFile"),
+                  QStringLiteral("Trunk ID's and Tags from MEM file"));
+    addMenuAction(import, QStringLiteral("actImportIcfFileAdvanced"),
+                  QStringLiteral("Import ICF File &Advanced..."));
+    addMenuAction(import, QStringLiteral("actImportCsvFile"), QStringLiteral("Import &CSV File"));
+    addMenuAction(file, QStringLiteral("actAdvancedDataImport"), QStringLiteral("&Advanced Data Import"));
+    addMenuAction(file, QStringLiteral("actExportCsvData"), QStringLiteral("&Export CSV Data"));
     file->addSeparator();
-    addAction(file, QStringLiteral("actWebFrequencyCatcher"), QStringLiteral("Web Frequency &Catcher"));
-    addAction(file, QStringLiteral("actRadioReferenceWebservice"),
-              QStringLiteral("RadioReference Webservice"));
-    addAction(file, QStringLiteral("actFccLookup"), QStringLiteral("FCC Lookup "));
+    addMenuAction(file, QStringLiteral("actWebFrequencyCatcher"), QStringLiteral("Web Frequency &Catcher"));
+    addMenuAction(file, QStringLiteral("actRadioReferenceWebservice"),
+                  QStringLiteral("RadioReference Webservice"));
+    addMenuAction(file, QStringLiteral("actFccLookup"), QStringLiteral("FCC Lookup "));
     file->addSeparator();
-    addAction(file, QStringLiteral("actPrint"), QStringLiteral("&Print..."), K(QStringLiteral("Ctrl+P")));
+    addMenuAction(file, QStringLiteral("actPrint"), QStringLiteral("&Print..."), K(QStringLiteral("Ctrl+P")));
     file->addSeparator();
-    addAction(file, QStringLiteral("actExit"), QStringLiteral("E&xit"));
+    addMenuAction(file, QStringLiteral("actExit"), QStringLiteral("E&xit"));
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    addAction(edit, QStringLiteral("actUndo"), QStringLiteral("&Undo"), K(QStringLiteral("Ctrl+Z")));
+    addMenuAction(edit, QStringLiteral("actUndo"), QStringLiteral("&Undo"), K(QStringLiteral("Ctrl+Z")));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actCut"), QStringLiteral("Cu&t"), K(QStringLiteral("Ctrl+X")));
-    addAction(edit, QStringLiteral("actCopy"), QStringLiteral("&Copy"), K(QStringLiteral("Ctrl+C")));
-    addAction(edit, QStringLiteral("actPaste"), QStringLiteral("&Paste"), K(QStringLiteral("Ctrl+V")));
-    addAction(edit, QStringLiteral("actPasteFrequencies"), QStringLiteral("Paste &Frequencies"));
-    addAction(edit, QStringLiteral("actDelete"), QStringLiteral("&Delete                              Del"));
+    addMenuAction(edit, QStringLiteral("actCut"), QStringLiteral("Cu&t"), K(QStringLiteral("Ctrl+X")));
+    addMenuAction(edit, QStringLiteral("actCopy"), QStringLiteral("&Copy"), K(QStringLiteral("Ctrl+C")));
+    addMenuAction(edit, QStringLiteral("actPaste"), QStringLiteral("&Paste"), K(QStringLiteral("Ctrl+V")));
+    addMenuAction(edit, QStringLiteral("actPasteFrequencies"), QStringLiteral("Paste &Frequencies"));
+    addMenuAction(edit, QStringLiteral("actDelete"),
+                  QStringLiteral("&Delete                              Del"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actCutLines"), QStringLiteral("Cut Line(s)"));
-    addAction(edit, QStringLiteral("actCopyLines"), QStringLiteral("Copy Line(s)"));
-    addAction(edit, QStringLiteral("actPasteLines"), QStringLiteral("Paste Line(s)"));
+    addMenuAction(edit, QStringLiteral("actCutLines"), QStringLiteral("Cut Line(s)"));
+    addMenuAction(edit, QStringLiteral("actCopyLines"), QStringLiteral("Copy Line(s)"));
+    addMenuAction(edit, QStringLiteral("actPasteLines"), QStringLiteral("Paste Line(s)"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actSelectAll"), QStringLiteral("Select &All"),
-              K(QStringLiteral("Ctrl+A")));
+    addMenuAction(edit, QStringLiteral("actSelectAll"), QStringLiteral("Select &All"),
+                  K(QStringLiteral("Ctrl+A")));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actClearSelectedLines"),
-              QStringLiteral("&Clear Selected Lines          Shift Del"), K(QStringLiteral("Shift+Del")));
-    addAction(edit, QStringLiteral("actInsertEmptyLine"), QStringLiteral("&Insert Empty Line"));
-    addAction(edit, QStringLiteral("actRemoveAllEmptyLines"), QStringLiteral("Remove &All Empty Lines"));
-    addAction(edit, QStringLiteral("actRemoveSelectedLines"), QStringLiteral("&Remove Selected Lines  "));
-    addAction(edit, QStringLiteral("actClearAllLockoutChannels"),
-              QStringLiteral("Clear All &Lockout Channels"));
+    addMenuAction(edit, QStringLiteral("actClearSelectedLines"),
+                  QStringLiteral("&Clear Selected Lines          Shift Del"), K(QStringLiteral("Shift+Del")));
+    addMenuAction(edit, QStringLiteral("actInsertEmptyLine"), QStringLiteral("&Insert Empty Line"));
+    addMenuAction(edit, QStringLiteral("actRemoveAllEmptyLines"), QStringLiteral("Remove &All Empty Lines"));
+    addMenuAction(edit, QStringLiteral("actRemoveSelectedLines"), QStringLiteral("&Remove Selected Lines  "));
+    addMenuAction(edit, QStringLiteral("actClearAllLockoutChannels"),
+                  QStringLiteral("Clear All &Lockout Channels"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actFillDown"), QStringLiteral("&Fill Down"), K(QStringLiteral("Ctrl+D")));
-    addAction(edit, QStringLiteral("actFillSeries"), QStringLiteral("Fill Series"),
-              K(QStringLiteral("Ctrl+T")));
-    addAction(edit, QStringLiteral("actShiftChannelUp"), QStringLiteral("Shift Channel Up"));
-    addAction(edit, QStringLiteral("actShiftChannelDown"), QStringLiteral("Shift Channel Down"));
+    addMenuAction(edit, QStringLiteral("actFillDown"), QStringLiteral("&Fill Down"),
+                  K(QStringLiteral("Ctrl+D")));
+    addMenuAction(edit, QStringLiteral("actFillSeries"), QStringLiteral("Fill Series"),
+                  K(QStringLiteral("Ctrl+T")));
+    addMenuAction(edit, QStringLiteral("actShiftChannelUp"), QStringLiteral("Shift Channel Up"));
+    addMenuAction(edit, QStringLiteral("actShiftChannelDown"), QStringLiteral("Shift Channel Down"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actCopyMoveSwapChannels"),
-              QStringLiteral("Copy/Move/Swap Memory &Channels"));
-    addAction(edit, QStringLiteral("actCopyMoveSwapBanks"), QStringLiteral("Copy/Move/Swap Memory &Banks"));
+    addMenuAction(edit, QStringLiteral("actCopyMoveSwapChannels"),
+                  QStringLiteral("Copy/Move/Swap Memory &Channels"));
+    addMenuAction(edit, QStringLiteral("actCopyMoveSwapBanks"),
+                  QStringLiteral("Copy/Move/Swap Memory &Banks"));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actFind"), QStringLiteral("&Find..."), K(QStringLiteral("Ctrl+F")));
-    addAction(edit, QStringLiteral("actReplace"), QStringLiteral("Replace"), K(QStringLiteral("Ctrl+R")));
+    addMenuAction(edit, QStringLiteral("actFind"), QStringLiteral("&Find..."), K(QStringLiteral("Ctrl+F")));
+    addMenuAction(edit, QStringLiteral("actReplace"), QStringLiteral("Replace"), K(QStringLiteral("Ctrl+R")));
     edit->addSeparator();
-    addAction(edit, QStringLiteral("actClearCurrentBank"), QStringLiteral("Clear Current Bank"));
+    addMenuAction(edit, QStringLiteral("actClearCurrentBank"), QStringLiteral("Clear Current Bank"));
 
     QMenu *options = bar->addMenu(QStringLiteral("&Options"));
     QMenu *sort = options->addMenu(QStringLiteral("&Sort by Frequency "));
-    addAction(sort, QStringLiteral("actSortAscending"), QStringLiteral("&Ascending"));
-    addAction(sort, QStringLiteral("actSortDescending"), QStringLiteral("&Descending"));
+    addMenuAction(sort, QStringLiteral("actSortAscending"), QStringLiteral("&Ascending"));
+    addMenuAction(sort, QStringLiteral("actSortDescending"), QStringLiteral("&Descending"));
     QMenu *dupl = options->addMenu(QStringLiteral("Find &Duplicate Channels"));
-    addAction(dupl, QStringLiteral("actFindDuplicatesCurrentBank"), QStringLiteral("in Current Bank"));
-    addAction(dupl, QStringLiteral("actFindDuplicatesAllBanks"), QStringLiteral("in All Banks"));
-    addAction(dupl, QStringLiteral("actFindDuplicatesIncludingSubtone"), QStringLiteral("Including Subtone"));
-    addAction(options, QStringLiteral("actRemoveDuplicateChannels"),
-              QStringLiteral("Remove D&uplicate Channels"));
+    addMenuAction(dupl, QStringLiteral("actFindDuplicatesCurrentBank"), QStringLiteral("in Current Bank"));
+    addMenuAction(dupl, QStringLiteral("actFindDuplicatesAllBanks"), QStringLiteral("in All Banks"));
+    addMenuAction(dupl, QStringLiteral("actFindDuplicatesIncludingSubtone"),
+                  QStringLiteral("Including Subtone"));
+    addMenuAction(options, QStringLiteral("actRemoveDuplicateChannels"),
+                  QStringLiteral("Remove D&uplicate Channels"));
     QMenu *tags = options->addMenu(QStringLiteral("Table Tags Options"));
-    addAction(tags, QStringLiteral("actCenterMemoryTags"), QStringLiteral("Center Memory Tags"));
-    addAction(tags, QStringLiteral("actLeftJustify"), QStringLiteral("Left Justify"));
+    addMenuAction(tags, QStringLiteral("actCenterMemoryTags"), QStringLiteral("Center Memory Tags"));
+    addMenuAction(tags, QStringLiteral("actLeftJustify"), QStringLiteral("Left Justify"));
     options->addSeparator();
-    addAction(options, QStringLiteral("actCheckDataInTable"), QStringLiteral("Check &Data In Table"));
+    addMenuAction(options, QStringLiteral("actCheckDataInTable"), QStringLiteral("Check &Data In Table"));
     QMenu *plan = options->addMenu(QStringLiteral("Check Table using &Bandplan"));
-    addAction(plan, QStringLiteral("actBandplanCheckCurrentBank"), QStringLiteral("Current Bank"));
-    addAction(plan, QStringLiteral("actBandplanCheckAllBanks"), QStringLiteral("All Banks"));
+    addMenuAction(plan, QStringLiteral("actBandplanCheckCurrentBank"), QStringLiteral("Current Bank"));
+    addMenuAction(plan, QStringLiteral("actBandplanCheckAllBanks"), QStringLiteral("All Banks"));
     options->addSeparator();
-    addAction(options, QStringLiteral("actEasyFill"), QStringLiteral("&Easy Fill"));
-    addAction(options, QStringLiteral("actShowBankEmptyStatus"), QStringLiteral("Show Bank Empty Status"));
+    addMenuAction(options, QStringLiteral("actEasyFill"), QStringLiteral("&Easy Fill"));
+    addMenuAction(options, QStringLiteral("actShowBankEmptyStatus"),
+                  QStringLiteral("Show Bank Empty Status"));
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
-    QAction *toolbar = addAction(view, QStringLiteral("actToolbar"), QStringLiteral("&Toolbar"));
+    QAction *toolbar = addMenuAction(view, QStringLiteral("actToolbar"), QStringLiteral("&Toolbar"));
     toolbar->setCheckable(true);
     view->addSeparator();
     m_bankGroup = new QActionGroup(this);
@@ -209,51 +214,52 @@ void MainWindow::createActions()
             b < DummyBank ? QStringLiteral("actBank%1").arg(b + 1) : QStringLiteral("actDummy");
         const QString caption =
             b < DummyBank ? QStringLiteral("Bank %1").arg(b + 1) : QStringLiteral("Dummy");
-        QAction *a = addAction(view, name, caption);
+        QAction *a = addMenuAction(view, name, caption);
         a->setCheckable(true);
         m_bankGroup->addAction(a);
         m_bankActions << a;
     }
 
     QMenu *setup = bar->addMenu(QStringLiteral("&Setup"));
-    addAction(setup, QStringLiteral("actSoftwareOptions"), QStringLiteral("&Software Options"));
-    addAction(setup, QStringLiteral("actBankTags"), QStringLiteral("&Bank Tags"));
-    addAction(setup, QStringLiteral("actActiveBanks"), QStringLiteral("&Active Banks"));
-    addAction(setup, QStringLiteral("actSetupDefaultData"), QStringLiteral("Setup &Default Data"));
+    addMenuAction(setup, QStringLiteral("actSoftwareOptions"), QStringLiteral("&Software Options"));
+    addMenuAction(setup, QStringLiteral("actBankTags"), QStringLiteral("&Bank Tags"));
+    addMenuAction(setup, QStringLiteral("actActiveBanks"), QStringLiteral("&Active Banks"));
+    addMenuAction(setup, QStringLiteral("actSetupDefaultData"), QStringLiteral("Setup &Default Data"));
 
     m_scannerMenu = bar->addMenu(QStringLiteral("UBC3300"));
     m_scannerMenu->setObjectName(QStringLiteral("scannerMenu"));
-    addAction(m_scannerMenu, QStringLiteral("actReadDataFromScanner"),
-              QStringLiteral("&Read Data From Scanner"), K(Qt::Key_F5));
-    addAction(m_scannerMenu, QStringLiteral("actSendDataToScanner"), QStringLiteral("&Send Data To Scanner"),
-              K(Qt::Key_F6));
+    addMenuAction(m_scannerMenu, QStringLiteral("actReadDataFromScanner"),
+                  QStringLiteral("&Read Data From Scanner"), K(Qt::Key_F5));
+    addMenuAction(m_scannerMenu, QStringLiteral("actSendDataToScanner"),
+                  QStringLiteral("&Send Data To Scanner"), K(Qt::Key_F6));
     m_scannerMenu->addSeparator();
-    addAction(m_scannerMenu, QStringLiteral("actVirtualControl"), QStringLiteral("&Virtual Control"),
-              K(Qt::Key_F12));
-    QAction *tune = addAction(m_scannerMenu, QStringLiteral("actDirectTune"), QStringLiteral("Direct Tune"));
+    addMenuAction(m_scannerMenu, QStringLiteral("actVirtualControl"), QStringLiteral("&Virtual Control"),
+                  K(Qt::Key_F12));
+    QAction *tune =
+        addMenuAction(m_scannerMenu, QStringLiteral("actDirectTune"), QStringLiteral("Direct Tune"));
     tune->setCheckable(true);
     m_scannerMenu->addSeparator();
-    addAction(m_scannerMenu, QStringLiteral("actEasyProgram"), QStringLiteral("&Easy program"));
-    addAction(m_scannerMenu, QStringLiteral("actPriorityChannels"), QStringLiteral("Priority Channels"));
-    addAction(m_scannerMenu, QStringLiteral("actOtherOptions"), QStringLiteral("&Other Options"));
+    addMenuAction(m_scannerMenu, QStringLiteral("actEasyProgram"), QStringLiteral("&Easy program"));
+    addMenuAction(m_scannerMenu, QStringLiteral("actPriorityChannels"), QStringLiteral("Priority Channels"));
+    addMenuAction(m_scannerMenu, QStringLiteral("actOtherOptions"), QStringLiteral("&Other Options"));
     m_scannerMenu->addSeparator();
-    addAction(m_scannerMenu, QStringLiteral("actRs232CommunicationAndScannerModelSetup"),
-              QStringLiteral("Rs232 &Communication and Scanner Model Setup"));
+    addMenuAction(m_scannerMenu, QStringLiteral("actRs232CommunicationAndScannerModelSetup"),
+                  QStringLiteral("Rs232 &Communication and Scanner Model Setup"));
 
     QMenu *trunk = bar->addMenu(QStringLiteral("&Trunk"));
-    addAction(trunk, QStringLiteral("actSystemSettings"), QStringLiteral("&System Settings"));
-    addAction(trunk, QStringLiteral("actIdList"), QStringLiteral("&ID List"));
+    addMenuAction(trunk, QStringLiteral("actSystemSettings"), QStringLiteral("&System Settings"));
+    addMenuAction(trunk, QStringLiteral("actIdList"), QStringLiteral("&ID List"));
 
     QMenu *search = bar->addMenu(QStringLiteral("Sea&rch"));
-    addAction(search, QStringLiteral("actRangeEditor"), QStringLiteral("&Range Editor"));
+    addMenuAction(search, QStringLiteral("actRangeEditor"), QStringLiteral("&Range Editor"));
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    addAction(help, QStringLiteral("actContents"), QStringLiteral("&Contents"), K(Qt::Key_F1));
-    addAction(help, QStringLiteral("actSearchForHelpOn"), QStringLiteral("&Search For Help On.."));
-    addAction(help, QStringLiteral("actReadUserManual"), QStringLiteral("Read User Manual"));
-    addAction(help, QStringLiteral("actKeyboardShortcuts"), QStringLiteral("&Keyboard Shortcuts"));
+    addMenuAction(help, QStringLiteral("actContents"), QStringLiteral("&Contents"), K(Qt::Key_F1));
+    addMenuAction(help, QStringLiteral("actSearchForHelpOn"), QStringLiteral("&Search For Help On.."));
+    addMenuAction(help, QStringLiteral("actReadUserManual"), QStringLiteral("Read User Manual"));
+    addMenuAction(help, QStringLiteral("actKeyboardShortcuts"), QStringLiteral("&Keyboard Shortcuts"));
     help->addSeparator();
-    addAction(help, QStringLiteral("actAbout"), QStringLiteral("&About"));
+    addMenuAction(help, QStringLiteral("actAbout"), QStringLiteral("&About"));
 
     for (const IconSpec &spec : iconSpecs) {
         if (QAction *a = m_actions.value(QLatin1String(spec.name))) {
