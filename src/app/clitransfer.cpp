@@ -1,19 +1,216 @@
 #include "clitransfer.h"
 
+#include "core/memfile.h"
+#include "core/session.h"
+#include "core/tablecheck.h"
+#include "link/portfactory.h"
+#include "link/transferjob.h"
+
 #include <cstdio>
 
 namespace korvel {
 
-int cliRead(Session &, const QStringList &)
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+void printErr(const QString &text)
 {
-    std::fputs("read: not available in this build\n", stderr);
-    return 2;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QByteArray b = (t + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
 }
 
-int cliSend(Session &, const QStringList &)
+// Nobody watches a window: messages go to standard error, questions take the answer given on
+// the command line.
+class CliUi : public JobUi
 {
-    std::fputs("send: not available in this build\n", stderr);
-    return 2;
+public:
+    explicit CliUi(bool yes) : m_yes(yes) {}
+    Prompter::Button ask(const QString &, const QString &text, Prompter::Buttons buttons, Prompter::Icon) override
+    {
+        printErr(text);
+        if (buttons & Prompter::Yes)
+            return m_yes ? Prompter::Yes : Prompter::No;
+        return Prompter::Ok;
+    }
+
+private:
+    bool m_yes;
+};
+
+struct CliTransfer
+{
+    QString port;
+    int baud = 0;
+    int delay = 0;
+    TransferRequest request;
+    QString merge;
+    bool yes = false;
+    QString file;
+};
+
+bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString *error)
+{
+    int options = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto value = [&](QString *v) {
+            if (i + 1 >= args.size()) {
+                *error = a + QStringLiteral(" needs a value");
+                return false;
+            }
+            *v = args[++i];
+            return true;
+        };
+        auto number = [&](int *n, int low, int high) {
+            QString v;
+            if (!value(&v))
+                return false;
+            bool ok = false;
+            *n = v.toInt(&ok);
+            if (!ok || *n < low || *n > high) {
+                *error = QStringLiteral("Bad value for %1: %2").arg(a, v);
+                return false;
+            }
+            return true;
+        };
+        if (a == QLatin1String("--port")) {
+            if (!value(&out->port))
+                return false;
+        } else if (a == QLatin1String("--baud")) {
+            if (!number(&out->baud, 4800, 57600))
+                return false;
+        } else if (a == QLatin1String("--delay")) {
+            if (!number(&out->delay, 0, 5000))
+                return false;
+        } else if (a == QLatin1String("--all")) {
+            out->request.option = RangeOption::AllBanks;
+            ++options;
+        } else if (a == QLatin1String("--bank")) {
+            int bank = 0;
+            if (!number(&bank, 1, 10))
+                return false;
+            out->request.option = RangeOption::SingleBank;
+            out->request.bank = bank - 1;
+            ++options;
+        } else if (a == QLatin1String("--range")) {
+            int first = 0, last = 0;
+            if (!number(&first, 1, 1000) || !number(&last, 1, 1000))
+                return false;
+            out->request.option = RangeOption::ChannelRange;
+            out->request.start = QString::number(first);
+            out->request.end = QString::number(last);
+            ++options;
+        } else if (reading && a == QLatin1String("--merge")) {
+            if (!value(&out->merge))
+                return false;
+        } else if (!reading && a == QLatin1String("--yes")) {
+            out->yes = true;
+        } else if (a.startsWith(QLatin1String("--")) || !out->file.isEmpty()) {
+            *error = QStringLiteral("Unexpected argument: ") + a;
+            return false;
+        } else {
+            out->file = a;
+        }
+    }
+    if (out->port.isEmpty())
+        *error = QStringLiteral("--port DEV is required");
+    else if (options != 1)
+        *error = QStringLiteral("Give one of --all, --bank N, --range FIRST LAST");
+    else if (out->file.isEmpty())
+        *error = reading ? QStringLiteral("Name the MEM file to write") : QStringLiteral("Name the MEM file to send");
+    return error->isEmpty();
+}
+
+int usage(const QString &error, bool reading)
+{
+    printErr(error);
+    printErr(reading ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | "
+                                      "--range FIRST LAST) [--merge FILE] OUT.mem")
+                     : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | "
+                                      "--range FIRST LAST) [--yes] IN.mem"));
+    return ExitUsage;
+}
+
+bool loadMem(Session &session, const QString &path)
+{
+    const MemReadResult r = readMemFile(session.image, path);
+    if (r.status != MemReadResult::Ok) {
+        printErr(r.message.isEmpty() ? QStringLiteral("Cannot read ") + path : r.message);
+        return false;
+    }
+    return true;
+}
+
+// Runs the dialog's opening and then the transfer, as the window does.
+Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, TransferData &data)
+{
+    Settings &s = session.settings;
+    s.device = c.port;
+    if (c.baud > 0)
+        s.baud = c.baud;
+    if (c.delay > 0)
+        s.delay1 = c.delay;
+    data.image = session.image;
+    data.settings = s;
+    auto port = createLinePort(c.port);
+    StopFlag stop;
+    LineTransport transport(*port, s.baud, stop);
+    transport.setDelayMs(s.delay1);
+    transport.setWholeSecondPause(wholeSecondPauseFor(s.baud, s.delay1, s.delay2, s.delay3));
+    CliUi ui(c.yes);
+    TransferJob job(transport, data, ui, session.paths.home);
+    job.open(mode);
+    const Outcome o = mode == TransferMode::Read ? job.read(c.request) : job.send(c.request);
+    transport.close();
+    session.settings.flags = data.settings.flags;
+    return o;
+}
+
+} // namespace
+
+int cliRead(Session &session, const QStringList &args)
+{
+    CliTransfer c;
+    QString error;
+    if (!parseArgs(args, true, &c, &error))
+        return usage(error, true);
+    if (!c.merge.isEmpty()) {
+        if (!loadMem(session, c.merge))
+            return ExitFailure;
+        c.request.merge = true;
+    }
+    TransferData data;
+    if (runTransfer(session, c, TransferMode::Read, data) != Outcome::Done)
+        return ExitFailure;
+    session.image = data.image;
+    if (session.settings.synctagsr == 1 && data.scanner.namesReadOk)
+        for (int b = 0; b < 10; ++b)
+            session.image.bankTags[b] = data.scanner.names[b].isEmpty() ? QStringLiteral(" ") : data.scanner.names[b];
+    const MemWriteResult w = writeMemFile(session.image, session.settings, c.file);
+    if (!w.ok) {
+        printErr(w.error);
+        return ExitFailure;
+    }
+    return 0;
+}
+
+int cliSend(Session &session, const QStringList &args)
+{
+    CliTransfer c;
+    QString error;
+    if (!parseArgs(args, false, &c, &error))
+        return usage(error, false);
+    if (!loadMem(session, c.file))
+        return ExitFailure;
+    checkTable(session.image, session.settings);
+    if (session.settings.option3 == 1)
+        bandplanCheckAllBanks(session.image, session.settings);
+    TransferData data;
+    return runTransfer(session, c, TransferMode::Send, data) == Outcome::Done ? 0 : ExitFailure;
 }
 
 } // namespace korvel
