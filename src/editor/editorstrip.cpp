@@ -232,9 +232,14 @@ void EditorStrip::follow()
         m_textBox->setMaxLength(field == Frequency ? 32767 : 17);
     } else if (kind == ColumnKind::List) {
         m_stack->setCurrentIndex(ListPage);
-        m_list->clear();
-        m_list->addItems(m_editor.listFor(column));
-        m_list->addItem(QString()); // the empty entry
+        // The PL/DPL list is long: rebuild only when another list is wanted.
+        QStringList items = m_editor.listFor(column);
+        items << QString(); // the empty entry
+        if (items != m_listItems) {
+            m_list->clear();
+            m_list->addItems(items);
+            m_listItems = items;
+        }
         m_list->setCurrentIndex(m_list->findText(value));
     } else {
         m_stack->setCurrentIndex(OptionPage);

@@ -56,6 +56,7 @@ private:
     QComboBox *m_easyAll = nullptr;
     QComboBox *m_easyBank = nullptr;
     QComboBox *m_list = nullptr;
+    QStringList m_listItems;
     QButtonGroup *m_options = nullptr;
     QList<QRadioButton *> m_optionButtons;
     QLineEdit *m_commentBox = nullptr;
