@@ -1,0 +1,158 @@
+// The transfer dialog driven through its real widgets against the demo scanner.
+
+#include "link/transferdialog.h"
+#include "sim/scannersimulator.h"
+#include "sim/simulatorlineport.h"
+#include "support/testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvel::test {
+namespace {
+
+// Each test takes the demo scanner of the BC796D (no other test uses it) and resets it.
+std::shared_ptr<ScannerSimulator> freshScanner()
+{
+    auto sim = demoScanner(Model::BC796D);
+    sim->clearFaults();
+    sim->speakAgain();
+    sim->clearMemory();
+    sim->clearTranscript();
+    return sim;
+}
+
+struct DialogFixture
+{
+    explicit DialogFixture(TransferMode mode, const QString &device = QStringLiteral("demo:BC796D"))
+    {
+        env.session.settings.device = device;
+        env.session.settings.delay1 = 25;
+        env.session.settings.flags = ModelFlags::fromModel(Model::BC796D);
+        dialog = std::make_unique<TransferDialog>(env.session, mode, memory);
+    }
+    template <typename T> T *child(const char *name) { return dialog->findChild<T *>(QLatin1String(name)); }
+    void showAndWaitForOpening()
+    {
+        dialog->show();
+        waitJob();
+    }
+    void waitJob()
+    {
+        for (int i = 0; i < 400 && (dialog->jobRunning() || !dialog->isVisible()); ++i)
+            QTest::qWait(25);
+    }
+    TestEnv env;
+    LinkMemory memory;
+    std::unique_ptr<TransferDialog> dialog;
+};
+
+TEST(TransferDialog, ChannelRangeReadThroughTheWidgets)
+{
+    auto sim = freshScanner();
+    SimChannel c;
+    c.frequency = 1554750;
+    c.tag = "NLEEC";
+    sim->setChannel(7, c);
+    sim->setBankName(0, "Police");
+    DialogFixture f(TransferMode::Read);
+    f.showAndWaitForOpening();
+    EXPECT_EQ(f.dialog->windowTitle(), "Read Data");
+    EXPECT_TRUE(f.dialog->namesReadOk());
+    EXPECT_TRUE(f.child<QComboBox>("Combo1")->itemText(0).endsWith(" / Police"));
+    EXPECT_TRUE(f.env.session.transferOpen);
+
+    QTest::mouseClick(f.child<QRadioButton>("Option3D2_2"), Qt::LeftButton);
+    f.child<QLineEdit>("Text10_0")->clear();
+    QTest::keyClicks(f.child<QLineEdit>("Text10_0"), "12x");
+    f.child<QLineEdit>("Text10_1")->clear();
+    QTest::keyClicks(f.child<QLineEdit>("Text10_1"), "5");
+    QTest::mouseClick(f.child<QPushButton>("command1"), Qt::LeftButton);
+    f.waitJob();
+
+    EXPECT_EQ(f.child<QLineEdit>("Text10_0")->text(), "5");
+    EXPECT_EQ(f.child<QLineEdit>("Text10_1")->text(), "12");
+    EXPECT_FALSE(f.dialog->isVisible()); // a finished read closes the dialog
+    EXPECT_EQ(f.dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(f.env.session.image.at(0, 7, Tag), "NLEEC");
+    EXPECT_EQ(f.env.session.image.at(0, 12, Frequency), "0000.0000");
+    EXPECT_FALSE(f.env.session.transferOpen);
+    EXPECT_TRUE(sim->commands().contains("MA005"));
+    EXPECT_FALSE(sim->commands().contains("MA004"));
+}
+
+TEST(TransferDialog, StopKeepsTheReadChannelsAndGivesTheOptionsBack)
+{
+    auto sim = freshScanner();
+    for (int n = 1; n <= 30; ++n) {
+        SimChannel c;
+        c.frequency = 1550000 + n;
+        c.tag = "Ch";
+        sim->setChannel(n, c);
+    }
+    DialogFixture f(TransferMode::Read);
+    f.env.session.image.at(5, 1, Frequency) = QStringLiteral("0150.0000");
+    f.showAndWaitForOpening();
+    QTest::mouseClick(f.child<QRadioButton>("Option3D2_0"), Qt::LeftButton);
+    QTest::mouseClick(f.child<QPushButton>("command1"), Qt::LeftButton);
+    for (int i = 0; i < 400 && !sim->commands().contains("MA003"); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(f.child<QWidget>("Frame3D6")->isEnabled());
+    QTest::mouseClick(f.child<QPushButton>("command3d1"), Qt::LeftButton);
+    f.waitJob();
+
+    EXPECT_TRUE(f.dialog->isVisible());
+    EXPECT_EQ(f.dialog->lastOutcome(), Outcome::Stopped);
+    EXPECT_TRUE(f.child<QWidget>("Frame3D6")->isEnabled());
+    EXPECT_EQ(f.env.session.image.at(0, 1, Frequency), "0155.0001");
+    EXPECT_EQ(f.env.session.image.at(0, 2, Tag), "Ch");
+    EXPECT_EQ(f.env.session.image.at(5, 1, Frequency), "Empty"); // All Banks cleared it, never read
+    EXPECT_FALSE(sim->commands().contains("MA030"));
+    f.dialog->reject();
+    EXPECT_FALSE(f.env.session.transferOpen);
+}
+
+TEST(TransferDialog, UnavailablePortIsReportedOnceAndTheDialogStaysUsable)
+{
+    DialogFixture f(TransferMode::Send, QStringLiteral("/dev/korvel-no-such-port"));
+    f.showAndWaitForOpening();
+    EXPECT_EQ(f.env.prompter.texts(),
+              QStringList({"The selected comport is already in use or not available in your system!"}));
+    EXPECT_TRUE(f.child<QWidget>("Frame3D6")->isEnabled());
+    EXPECT_FALSE(f.child<QPushButton>("command1")->isEnabled());
+    EXPECT_TRUE(f.child<QPushButton>("sendButton")->isEnabled());
+    EXPECT_FALSE(f.child<QCheckBox>("Check3D5")->isVisible());
+    f.dialog->reject();
+}
+
+TEST(TransferDialog, OptionRules)
+{
+    DialogFixture f(TransferMode::Read);
+    auto *bankList = f.child<QComboBox>("Combo1");
+    auto *deleteButton = f.child<QPushButton>("Command3");
+    EXPECT_FALSE(bankList->isEnabled());
+    EXPECT_FALSE(deleteButton->isEnabled());
+    f.child<QRadioButton>("Option3D2_1")->setChecked(true);
+    EXPECT_TRUE(bankList->isEnabled());
+    EXPECT_TRUE(deleteButton->isEnabled());
+    bankList->setCurrentIndex(3);
+    f.child<QRadioButton>("Option3D2_0")->setChecked(true);
+    EXPECT_FALSE(bankList->isEnabled());
+    EXPECT_EQ(bankList->currentIndex(), -1);
+    EXPECT_FALSE(deleteButton->isEnabled());
+    // The later data phases are not built yet: their boxes show but stay off.
+    QTest::mouseClick(f.child<QPushButton>("Command22"), Qt::LeftButton);
+    EXPECT_TRUE(f.child<QCheckBox>("Check3D3_0")->isChecked());
+    for (const char *name : {"Check3D3_1", "Check3D3_2", "Check3D3_3"}) {
+        EXPECT_FALSE(f.child<QCheckBox>(name)->isEnabled()) << name;
+        EXPECT_FALSE(f.child<QCheckBox>(name)->isChecked()) << name;
+    }
+}
+
+} // namespace
+} // namespace korvel::test
