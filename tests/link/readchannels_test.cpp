@@ -57,6 +57,7 @@ TEST(ReadChannels, ExchangesPerChannelAndStoredFields)
 
         ASSERT_EQ(f.job.read(rangeRequest(c.channel, c.channel)), Outcome::Done);
         EXPECT_EQ(f.commandsAfterDetection(), c.exchanges + priorityPolls());
+        EXPECT_TRUE(f.env.readHomeFile("rxdat.txt").contains(c.exchanges.first()));
 
         const MemoryImage &im = f.data.image;
         if (c.empty) {

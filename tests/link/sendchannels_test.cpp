@@ -82,6 +82,20 @@ TEST(SendChannels, ExchangesPerChannelAndWhatTheScannerHolds)
     }
 }
 
+TEST(SendChannels, FrequencyWithoutEightDigitsClearsTheChannelAndIsLogged)
+{
+    LinkFixture f;
+    f.data.settings.expert = 1;
+    putChannel(f.data.image, 14, "12345.678", "Odd");
+    putChannel(f.data.image, 15, "0162.5500", "Fine");
+    ASSERT_EQ(f.job.send(rangeRequest(14, 15)), Outcome::Done);
+    const QByteArrayList cmds = f.commandsAfterDetection();
+    EXPECT_EQ(cmds.mid(2, 2), QByteArrayList({"PM014 00000000", "PM015 01625500"}));
+    const QString log = f.env.readHomeFile("txlog.txt");
+    EXPECT_EQ(log.count("Error: NOT_8 senddata txd:"), 1);
+    EXPECT_TRUE(log.contains("PM015 01625500"));
+}
+
 TEST(SendChannels, RefusalsSendNothing)
 {
     struct Case
