@@ -77,9 +77,6 @@ void runTransfer(benchmark::State &state, TransferMode mode)
         state.counters["pacing_s"] = transport.pacingMs() / 1000.0;
         state.counters["wire_s"] = wireMs / 1000.0;
         state.counters["ratio"] = wallMs / floorMs;
-        // The in-process door hands commands over at once; only replies cost line time there.
-        const double replyWireMs = transport.bytesReceived() * 10.0 * 1000.0 / Baud;
-        state.counters["ratio_replies_only"] = wallMs / (transport.pacingMs() + replyWireMs);
     }
 }
 
