@@ -80,8 +80,14 @@ void runTransfer(benchmark::State &state, TransferMode mode)
     }
 }
 
-void BM_ReadAllChannels(benchmark::State &state) { runTransfer(state, TransferMode::Read); }
-void BM_SendAllChannels(benchmark::State &state) { runTransfer(state, TransferMode::Send); }
+void BM_ReadAllChannels(benchmark::State &state)
+{
+    runTransfer(state, TransferMode::Read);
+}
+void BM_SendAllChannels(benchmark::State &state)
+{
+    runTransfer(state, TransferMode::Send);
+}
 
 // Reads one bank through the dialog (demo scanner, paced) while a 1 ms timer on the window's
 // thread measures the longest gap between its ticks.

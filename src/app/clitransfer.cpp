@@ -29,7 +29,8 @@ class CliUi : public JobUi
 {
 public:
     explicit CliUi(bool yes) : m_yes(yes) {}
-    Prompter::Button ask(const QString &, const QString &text, Prompter::Buttons buttons, Prompter::Icon) override
+    Prompter::Button ask(const QString &, const QString &text, Prompter::Buttons buttons,
+                         Prompter::Icon) override
     {
         printErr(text);
         if (buttons & Prompter::Yes)
@@ -121,17 +122,20 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
     else if (options != 1)
         *error = QStringLiteral("Give one of --all, --bank N, --range FIRST LAST");
     else if (out->file.isEmpty())
-        *error = reading ? QStringLiteral("Name the MEM file to write") : QStringLiteral("Name the MEM file to send");
+        *error = reading ? QStringLiteral("Name the MEM file to write")
+                         : QStringLiteral("Name the MEM file to send");
     return error->isEmpty();
 }
 
 int usage(const QString &error, bool reading)
 {
     printErr(error);
-    printErr(reading ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                                      "--range FIRST LAST) [--merge FILE] OUT.mem")
-                     : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                                      "--range FIRST LAST) [--yes] IN.mem"));
+    printErr(
+        reading
+            ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | "
+                             "--range FIRST LAST) [--merge FILE] OUT.mem")
+            : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | "
+                             "--range FIRST LAST) [--yes] IN.mem"));
     return ExitUsage;
 }
 
@@ -189,7 +193,8 @@ int cliRead(Session &session, const QStringList &args)
     session.image = data.image;
     if (session.settings.synctagsr == 1 && data.scanner.namesReadOk)
         for (int b = 0; b < 10; ++b)
-            session.image.bankTags[b] = data.scanner.names[b].isEmpty() ? QStringLiteral(" ") : data.scanner.names[b];
+            session.image.bankTags[b] =
+                data.scanner.names[b].isEmpty() ? QStringLiteral(" ") : data.scanner.names[b];
     const MemWriteResult w = writeMemFile(session.image, session.settings, c.file);
     if (!w.ok) {
         printErr(w.error);

@@ -20,9 +20,9 @@ class TransferWiring : public QObject
 public:
     TransferWiring(MainContext &ctx)
         : QObject(ctx.window),
-          commands(ctx.session, ctx.services,
-                   [this](TransferMode mode) { return openDialog(mode); },
-                   [this]() { return DocumentCommands(m_session, m_services).save(); }),
+          commands(
+              ctx.session, ctx.services, [this](TransferMode mode) { return openDialog(mode); },
+              [this]() { return DocumentCommands(m_session, m_services).save(); }),
           m_session(ctx.session), m_services(ctx.services), m_window(ctx.window)
     {
     }
@@ -59,9 +59,11 @@ void wireTransferCommands(MainContext &ctx)
     QObject::connect(read, &QAction::triggered, wiring, [wiring] { wiring->commands.readFromScanner(); });
     QObject::connect(send, &QAction::triggered, wiring, [wiring] { wiring->commands.sendToScanner(); });
     tune->setCheckable(true);
-    QObject::connect(tune, &QAction::toggled, wiring, [wiring](bool on) { wiring->commands.setDirectTune(on); });
+    QObject::connect(tune, &QAction::toggled, wiring,
+                     [wiring](bool on) { wiring->commands.setDirectTune(on); });
     if (ctx.onCurrentCellChanged)
-        ctx.onCurrentCellChanged([wiring](int bank, int row) { wiring->commands.selectionChanged(bank, row); });
+        ctx.onCurrentCellChanged(
+            [wiring](int bank, int row) { wiring->commands.selectionChanged(bank, row); });
 }
 
 } // namespace korvel

@@ -68,7 +68,8 @@ void QueuedJobUi::beep()
         m_prompter.beep();
         return;
     }
-    QMetaObject::invokeMethod(this, [this]() { m_prompter.beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this]() { m_prompter.beep(); }, Qt::QueuedConnection);
 }
 
 } // namespace korvel

@@ -14,10 +14,10 @@ class JobUi
 {
 public:
     virtual ~JobUi() = default;
-    virtual void status(const QString &text) { Q_UNUSED(text); }       // status box
-    virtual void channelBox(const QString &text) { Q_UNUSED(text); }   // channel box
-    virtual void progress(int percent) { Q_UNUSED(percent); }          // 0..100
-    virtual void diagnostic(const QString &text) { Q_UNUSED(text); }   // small diagnostic box
+    virtual void status(const QString &text) { Q_UNUSED(text); }     // status box
+    virtual void channelBox(const QString &text) { Q_UNUSED(text); } // channel box
+    virtual void progress(int percent) { Q_UNUSED(percent); }        // 0..100
+    virtual void diagnostic(const QString &text) { Q_UNUSED(text); } // small diagnostic box
     // Busy: options frame, "&Delete Bank" and the send button disabled, hourglass pointer.
     virtual void busy(bool on) { Q_UNUSED(on); }
     virtual void bankList(const QStringList &items) { Q_UNUSED(items); }
@@ -26,7 +26,8 @@ public:
                                  Prompter::Icon icon) = 0;
     virtual void beep() {}
 
-    void message(const QString &text, const QString &title = QString(), Prompter::Icon icon = Prompter::Icon::None)
+    void message(const QString &text, const QString &title = QString(),
+                 Prompter::Icon icon = Prompter::Icon::None)
     {
         ask(title, text, Prompter::Ok, icon);
     }

@@ -50,14 +50,14 @@ public:
     bool waitSeconds(double seconds);
     bool waitDelay() { return waitSeconds(delayMs() / 1000.0); }
 
-    bool open();           // at the configured speed; false when the port cannot be opened
+    bool open(); // at the configured speed; false when the port cannot be opened
     void close();
     bool reopen();
 
-    void send(const QString &command);      // command + CR LF
+    void send(const QString &command); // command + CR LF
     void sendRaw(const QByteArray &bytes);
     void flushInput();
-    QByteArray readInput();                 // everything received so far
+    QByteArray readInput(); // everything received so far
 
     enum class Reply { Ok, NoReply, LineTimeout, Stopped };
     // Waits up to timeoutMs for the first byte, then collects until the text ends with CR.

@@ -9,7 +9,10 @@ namespace korvel::cmd {
 
 namespace {
 
-QString latin(const QByteArray &b) { return QString::fromLatin1(b); }
+QString latin(const QByteArray &b)
+{
+    return QString::fromLatin1(b);
+}
 
 // Text after the marker up to the next CR (or the end), at most 16 characters, trailing
 // blanks removed.
@@ -46,7 +49,10 @@ int codeOf(const QString &code, int max)
 
 } // namespace
 
-QChar bankLetter(int bank) { return QChar(char16_t(u'A' + bank)); }
+QChar bankLetter(int bank)
+{
+    return QChar(char16_t(u'A' + bank));
+}
 
 QString channelDigits(int absoluteChannel)
 {
@@ -64,12 +70,15 @@ QString frequencyDigits(const QString &frequency)
     return d;
 }
 
-QString leaveMenuKey(int family) { return family == 1 ? QStringLiteral("KEY09") : QStringLiteral("KEY07"); }
+QString leaveMenuKey(int family)
+{
+    return family == 1 ? QStringLiteral("KEY09") : QStringLiteral("KEY07");
+}
 
 QStringList wakeUpSequence(int family)
 {
-    return {leaveMenuKey(family), QStringLiteral("MA001"), QStringLiteral("IDF"), QStringLiteral("CDF"),
-            QStringLiteral("QUF"), QStringLiteral("MA001")};
+    return {leaveMenuKey(family),  QStringLiteral("MA001"), QStringLiteral("IDF"),
+            QStringLiteral("CDF"), QStringLiteral("QUF"),   QStringLiteral("MA001")};
 }
 
 ModelDetection detectModel(const QByteArray &reply, const ModelFlags &current)
@@ -111,9 +120,11 @@ QString noScannerMessage(DetectPurpose purpose)
 {
     switch (purpose) {
     case DetectPurpose::Read:
-        return QStringLiteral("No scanner detected at comport. Check baudrate/comport/scanner is in remote mode");
+        return QStringLiteral(
+            "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode");
     case DetectPurpose::Send:
-        return QStringLiteral("No scanner detected at comport. Check baudrate/comport/scanner is in remote mode.");
+        return QStringLiteral(
+            "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode.");
     case DetectPurpose::DeleteBank:
         break;
     }
@@ -129,17 +140,29 @@ QString portBusyDuringQueryMessage()
 
 // ---------------------------------------------------------------- channel commands
 
-QString selectChannel(int n) { return QStringLiteral("MA") + channelDigits(n); }
+QString selectChannel(int n)
+{
+    return QStringLiteral("MA") + channelDigits(n);
+}
 
 QString writeChannel(int n, bool trunk, const QString &f8)
 {
     return QStringLiteral("PM") + channelDigits(n) + (trunk ? QStringLiteral("T") : QStringLiteral(" ")) + f8;
 }
 
-QString clearChannel(int n) { return QStringLiteral("PM") + channelDigits(n) + QStringLiteral(" 00000000"); }
+QString clearChannel(int n)
+{
+    return QStringLiteral("PM") + channelDigits(n) + QStringLiteral(" 00000000");
+}
 
-QString beepQuery(int n) { return QStringLiteral("BA C ") + channelDigits(n); }
-QString tagQuery(int n) { return QStringLiteral("TA C ") + channelDigits(n); }
+QString beepQuery(int n)
+{
+    return QStringLiteral("BA C ") + channelDigits(n);
+}
+QString tagQuery(int n)
+{
+    return QStringLiteral("TA C ") + channelDigits(n);
+}
 
 QString stepCommand(const QString &code)
 {
@@ -156,23 +179,37 @@ static QString flagCommand(const QString &flag, const char *on, const char *off)
     return QString::fromLatin1(off);
 }
 
-QString lockoutCommand(const QString &flag) { return flagCommand(flag, "LON", "LOF"); }
-QString attenuatorCommand(const QString &flag) { return flagCommand(flag, "ATN", "ATF"); }
-QString recordCommand(const QString &flag) { return flagCommand(flag, "ARN", "ARF"); }
+QString lockoutCommand(const QString &flag)
+{
+    return flagCommand(flag, "LON", "LOF");
+}
+QString attenuatorCommand(const QString &flag)
+{
+    return flagCommand(flag, "ATN", "ATF");
+}
+QString recordCommand(const QString &flag)
+{
+    return flagCommand(flag, "ARN", "ARF");
+}
 
 QString delayCommand(const QString &code)
 {
-    static const char *forms[] = {"DLF", "DLN +1", "DLN +2", "DLN +4", "DLN +-", "DLN -2", "DLN -5", "DLN -10"};
+    static const char *forms[] = {"DLF",    "DLN +1", "DLN +2", "DLN +4",
+                                  "DLN +-", "DLN -2", "DLN -5", "DLN -10"};
     const int c = codeOf(code, 7);
     return c < 0 ? QString() : QString::fromLatin1(forms[c]);
 }
 
 QString beepCommand(int n, const QString &flag)
 {
-    return (flag == QLatin1String("1") ? QStringLiteral("BAN C ") : QStringLiteral("BAF C ")) + channelDigits(n);
+    return (flag == QLatin1String("1") ? QStringLiteral("BAN C ") : QStringLiteral("BAF C ")) +
+           channelDigits(n);
 }
 
-QString tagCommand(int n, const QString &tag) { return QStringLiteral("TA C ") + channelDigits(n) + QLatin1Char(' ') + tag; }
+QString tagCommand(int n, const QString &tag)
+{
+    return QStringLiteral("TA C ") + channelDigits(n) + QLatin1Char(' ') + tag;
+}
 
 QString modeCommand(const QString &code)
 {
@@ -199,7 +236,10 @@ QString plDplCommand(const QString &code)
 
 // ---------------------------------------------------------------- channel replies
 
-bool ChannelLine::empty() const { return parseNumber(frequency) == 0.0; }
+bool ChannelLine::empty() const
+{
+    return parseNumber(frequency) == 0.0;
+}
 
 std::optional<ChannelLine> parseChannelLine(const QByteArray &reply, int n, int family)
 {
@@ -217,8 +257,11 @@ std::optional<ChannelLine> parseChannelLine(const QByteArray &reply, int n, int 
         const char *text;
         int field;
     };
-    const Marker markers[] = {{" T", Trunk},      {" D", Record},     {" L", Lockout},
-                              {" A", Attenuator}, {" R", family == 1 ? Record : AuxFlag},
+    const Marker markers[] = {{" T", Trunk},
+                              {" D", Record},
+                              {" L", Lockout},
+                              {" A", Attenuator},
+                              {" R", family == 1 ? Record : AuxFlag},
                               {" N", Trunk}};
     struct Hit
     {
@@ -343,13 +386,22 @@ std::optional<QString> parsePlDpl(const QByteArray &reply)
 
 // ---------------------------------------------------------------- bank commands
 
-QString bankNameQuery(int bank) { return QStringLiteral("TA B ") + bankLetter(bank); }
+QString bankNameQuery(int bank)
+{
+    return QStringLiteral("TA B ") + bankLetter(bank);
+}
 QString bankNameCommand(int bank, const QString &name)
 {
     return QStringLiteral("TA B ") + bankLetter(bank) + QLatin1Char(' ') + name;
 }
-QString trunkTypeQuery(int bank) { return QStringLiteral("TB ") + bankLetter(bank); }
-QString priorityQuery(int bank) { return QStringLiteral("PC ") + bankLetter(bank); }
+QString trunkTypeQuery(int bank)
+{
+    return QStringLiteral("TB ") + bankLetter(bank);
+}
+QString priorityQuery(int bank)
+{
+    return QStringLiteral("PC ") + bankLetter(bank);
+}
 QString priorityCommand(int bank, int channel)
 {
     return QStringLiteral("PC ") + bankLetter(bank) + QString::number(channel);

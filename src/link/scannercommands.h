@@ -71,16 +71,22 @@ class MemoryImage;
 namespace cmd {
 
 // ---- notation
-QChar bankLetter(int bank);                  // 0..9 -> 'A'..'J' (10 -> 'K', used by polls)
-QString channelDigits(int absoluteChannel);  // 5 -> "005", 1000 -> "000"
+QChar bankLetter(int bank);                 // 0..9 -> 'A'..'J' (10 -> 'K', used by polls)
+QString channelDigits(int absoluteChannel); // 5 -> "005", 1000 -> "000"
 // The 8 digits of a NNNN.NNNN frequency, or an empty text when it does not give exactly 8.
 QString frequencyDigits(const QString &frequency);
 
 // ---- identification
-inline QString modelQuery() { return QStringLiteral("SI"); }
-inline QString versionQuery() { return QStringLiteral("VR"); }
-QString leaveMenuKey(int family);            // "KEY07" / "KEY09"
-QStringList wakeUpSequence(int family);      // leave key, MA001, IDF, CDF, QUF, MA001
+inline QString modelQuery()
+{
+    return QStringLiteral("SI");
+}
+inline QString versionQuery()
+{
+    return QStringLiteral("VR");
+}
+QString leaveMenuKey(int family);       // "KEY07" / "KEY09"
+QStringList wakeUpSequence(int family); // leave key, MA001, IDF, CDF, QUF, MA001
 
 struct ModelDetection
 {
@@ -98,15 +104,27 @@ QString noScannerMessage(DetectPurpose purpose);
 QString portBusyDuringQueryMessage();
 
 // ---- channel commands
-QString selectChannel(int absoluteChannel);                      // "MA"+nnn
+QString selectChannel(int absoluteChannel); // "MA"+nnn
 QString writeChannel(int absoluteChannel, bool trunk, const QString &f8);
-QString clearChannel(int absoluteChannel);                       // "PM"+nnn+" 00000000"
-inline QString modeQuery() { return QStringLiteral("RM"); }
-inline QString delayQuery() { return QStringLiteral("DL"); }
-QString beepQuery(int absoluteChannel);                          // "BA C "+nnn
-inline QString stepQuery() { return QStringLiteral("ST"); }
-QString tagQuery(int absoluteChannel);                           // "TA C "+nnn
-inline QString plDplQuery() { return QStringLiteral("CS"); }
+QString clearChannel(int absoluteChannel); // "PM"+nnn+" 00000000"
+inline QString modeQuery()
+{
+    return QStringLiteral("RM");
+}
+inline QString delayQuery()
+{
+    return QStringLiteral("DL");
+}
+QString beepQuery(int absoluteChannel); // "BA C "+nnn
+inline QString stepQuery()
+{
+    return QStringLiteral("ST");
+}
+QString tagQuery(int absoluteChannel); // "TA C "+nnn
+inline QString plDplQuery()
+{
+    return QStringLiteral("CS");
+}
 
 // Write forms from the field texts; an empty text means the field holds no known code and
 // nothing is sent for it.
@@ -128,8 +146,8 @@ struct FieldValue
 };
 struct ChannelLine
 {
-    QString frequency;               // NNNN.NNNN
-    std::vector<FieldValue> flags;   // in the order the markers appear in the line
+    QString frequency;             // NNNN.NNNN
+    std::vector<FieldValue> flags; // in the order the markers appear in the line
     bool empty() const;
 };
 std::optional<ChannelLine> parseChannelLine(const QByteArray &reply, int absoluteChannel, int family);
@@ -141,11 +159,11 @@ std::optional<QString> parseTag(const QByteArray &reply, int absoluteChannel);
 std::optional<QString> parsePlDpl(const QByteArray &reply);
 
 // ---- bank commands
-QString bankNameQuery(int bank);                    // "TA B "+b
+QString bankNameQuery(int bank); // "TA B "+b
 QString bankNameCommand(int bank, const QString &name);
-QString trunkTypeQuery(int bank);                   // "TB "+b
-QString priorityQuery(int bank);                    // "PC "+b
-QString priorityCommand(int bank, int channel);     // "PC "+b+number
+QString trunkTypeQuery(int bank);                              // "TB "+b
+QString priorityQuery(int bank);                               // "PC "+b
+QString priorityCommand(int bank, int channel);                // "PC "+b+number
 QString scanBanksCommand(const std::array<int, 10> &active);   // "SB ACE", "" when none
 QString searchBanksCommand(const std::array<int, 10> &active); // "CB ...", "" when none
 // "TR "+b+" "+digit for the codes 1, 2, 3, 6, 7, 8, 9; empty for the others.

@@ -6,7 +6,10 @@ namespace korvel {
 
 SerialLinePort::SerialLinePort(const QString &device) : m_device(device) {}
 
-SerialLinePort::~SerialLinePort() { close(); }
+SerialLinePort::~SerialLinePort()
+{
+    close();
+}
 
 bool SerialLinePort::open(int baud)
 {
@@ -42,7 +45,10 @@ void SerialLinePort::close()
     }
 }
 
-bool SerialLinePort::isOpen() const { return m_port && m_port->isOpen(); }
+bool SerialLinePort::isOpen() const
+{
+    return m_port && m_port->isOpen();
+}
 
 void SerialLinePort::write(const QByteArray &bytes)
 {

@@ -28,9 +28,9 @@ void TransferCommands::readFromScanner()
         return;
     }
     if (s.doc.modified) {
-        const Prompter::Button b = s.prompter->ask(QStringLiteral("Not Saved"), QStringLiteral("Data is not saved. Save it now?"),
-                                                   Prompter::Yes | Prompter::No | Prompter::Cancel,
-                                                   Prompter::Icon::Critical);
+        const Prompter::Button b =
+            s.prompter->ask(QStringLiteral("Not Saved"), QStringLiteral("Data is not saved. Save it now?"),
+                            Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Critical);
         if (b == Prompter::Cancel)
             return;
         if (b == Prompter::Yes && m_save)

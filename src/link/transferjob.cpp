@@ -8,7 +8,10 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-QString three(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+QString three(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 QString chopCr(const QByteArray &reply)
 {
@@ -37,7 +40,8 @@ ChannelSpan clampChannelRange(const QString &start, const QString &end)
     return s;
 }
 
-TransferJob::TransferJob(LineTransport &transport, TransferData &data, JobUi &ui, const QString &programFolder)
+TransferJob::TransferJob(LineTransport &transport, TransferData &data, JobUi &ui,
+                         const QString &programFolder)
     : m_t(transport), m_data(data), m_ui(ui), m_folder(programFolder)
 {
 }
@@ -81,7 +85,8 @@ QStringList TransferJob::sendBankItems(const MemoryImage &image)
 {
     QStringList items;
     for (int b = 0; b < 10; ++b) {
-        const QString marker = bankHasData(image, b) == 1 ? QStringLiteral(" ") : QStringLiteral("  -  EMPTY");
+        const QString marker =
+            bankHasData(image, b) == 1 ? QStringLiteral(" ") : QStringLiteral("  -  EMPTY");
         items << QStringLiteral("%1%2 / %3 - %4 / %5")
                      .arg(b + 1)
                      .arg(marker)
@@ -116,7 +121,8 @@ Outcome TransferJob::open(TransferMode mode)
     m_mode = mode;
     m_ui.busy(true);
     if (!m_t.open() && m_t.port().deviceUnavailable())
-        m_ui.message(QStringLiteral("The selected comport is already in use or not available in your system!"));
+        m_ui.message(
+            QStringLiteral("The selected comport is already in use or not available in your system!"));
     m_t.flushInput();
     if (!m_t.waitDelay())
         return Outcome::Stopped;
@@ -334,9 +340,10 @@ TransferJob::Exchange TransferJob::handleTimeout()
     if (m_retryCount >= 3)
         m_ui.status(QStringLiteral("Error: retrycount: %1").arg(m_retryCount));
     if (m_retryCount >= 10) {
-        m_ui.message(QStringLiteral("Communication Timeout. Please check if scanner is switched on/connected/in "
-                                    "remote mode."),
-                     QStringLiteral("Error"));
+        m_ui.message(
+            QStringLiteral("Communication Timeout. Please check if scanner is switched on/connected/in "
+                           "remote mode."),
+            QStringLiteral("Error"));
         m_t.close();
         return Exchange::Timeout;
     }
@@ -393,7 +400,8 @@ bool TransferJob::runDataPhases()
 void TransferJob::clearChannel(int bank, int channel)
 {
     for (int f = 0; f < FieldCount; ++f)
-        m_data.image.channels[f][channel][bank] = f == Frequency ? QStringLiteral("Empty") : QStringLiteral(" ");
+        m_data.image.channels[f][channel][bank] =
+            f == Frequency ? QStringLiteral("Empty") : QStringLiteral(" ");
     m_data.image.comments[channel][bank] = QStringLiteral(" ");
 }
 
@@ -551,11 +559,12 @@ TransferJob::Exchange TransferJob::readOneChannel(int n)
             store(PlDpl, cmd::parsePlDpl(reply));
             break;
         }
-        log(m_readLog, QStringLiteral("%1;%2;%3;%4;%5")
-                           .arg(state)
-                           .arg(bank + 1)
-                           .arg(ch)
-                           .arg(chopCr(reply), found ? QStringLiteral("marker found") : QStringLiteral("no marker")));
+        log(m_readLog,
+            QStringLiteral("%1;%2;%3;%4;%5")
+                .arg(state)
+                .arg(bank + 1)
+                .arg(ch)
+                .arg(chopCr(reply), found ? QStringLiteral("marker found") : QStringLiteral("no marker")));
         if (state == 7)
             return Exchange::Ok;
         if (!m_t.waitDelay())
@@ -643,21 +652,23 @@ Outcome TransferJob::sendChannels()
         return Outcome::Refused;
     }
     if (m_data.settings.expert != 1) {
-        const QString text = QStringLiteral("Please confirm data upload.") + crlf + QStringLiteral("Channels: ") +
-                             QString::number(m_first + 1) + QStringLiteral(" / ") + QString::number(m_last) + crlf +
+        const QString text = QStringLiteral("Please confirm data upload.") + crlf +
+                             QStringLiteral("Channels: ") + QString::number(m_first + 1) +
+                             QStringLiteral(" / ") + QString::number(m_last) + crlf +
                              QStringLiteral("Are you sure?");
-        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No, Prompter::Icon::Critical) !=
-            Prompter::Yes)
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No,
+                     Prompter::Icon::Critical) != Prompter::Yes)
             return Outcome::Refused;
     }
     if (m_request.option == RangeOption::AllBanks && m_data.lastReadSingleBank) {
         m_ui.beep();
-        const QString text = QStringLiteral("WARNING: Please re-confirm data upload.") + crlf +
-                             QStringLiteral("You previously downloaded 1 bank and now you want to upload all banks.") +
-                             crlf + QStringLiteral("All remaining channels will be cleared!") + crlf +
-                             QStringLiteral("Are you sure?");
-        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No, Prompter::Icon::Critical) !=
-            Prompter::Yes)
+        const QString text =
+            QStringLiteral("WARNING: Please re-confirm data upload.") + crlf +
+            QStringLiteral("You previously downloaded 1 bank and now you want to upload all banks.") + crlf +
+            QStringLiteral("All remaining channels will be cleared!") + crlf +
+            QStringLiteral("Are you sure?");
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No,
+                     Prompter::Icon::Critical) != Prompter::Yes)
             return Outcome::Refused;
         m_data.lastReadSingleBank = false;
     }
@@ -722,7 +733,8 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
                                                 : QStringLiteral("00000000");
         if (f8.isEmpty()) {
             f8 = QStringLiteral("00000000");
-            log(m_sendLog, QStringLiteral("Error: NOT_8 senddata txd: bank %1 channel %2").arg(bank + 1).arg(ch));
+            log(m_sendLog,
+                QStringLiteral("Error: NOT_8 senddata txd: bank %1 channel %2").arg(bank + 1).arg(ch));
         }
         int state = f8 == QLatin1String("00000000") ? 30 : 20;
         const QString pm = cmd::writeChannel(n, field(Trunk) == QLatin1String("1"), f8);
@@ -759,16 +771,36 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
                 return Exchange::Stopped;
             QString next;
             switch (state - 20) {
-            case 0: next = cmd::stepCommand(field(Step)); break;
-            case 1: next = pm; break;
-            case 2: next = cmd::lockoutCommand(field(Lockout)); break;
-            case 3: next = cmd::attenuatorCommand(field(Attenuator)); break;
-            case 4: next = cmd::recordCommand(field(settings.family() == 1 ? Record : AuxFlag)); break;
-            case 5: next = cmd::delayCommand(field(DelayTime)); break;
-            case 6: next = cmd::beepCommand(n, field(Beep)); break;
-            case 7: next = cmd::tagCommand(n, field(Tag)); break;
-            case 8: next = cmd::modeCommand(field(Mode)); break;
-            case 9: next = cmd::plDplCommand(field(PlDpl)); break;
+            case 0:
+                next = cmd::stepCommand(field(Step));
+                break;
+            case 1:
+                next = pm;
+                break;
+            case 2:
+                next = cmd::lockoutCommand(field(Lockout));
+                break;
+            case 3:
+                next = cmd::attenuatorCommand(field(Attenuator));
+                break;
+            case 4:
+                next = cmd::recordCommand(field(settings.family() == 1 ? Record : AuxFlag));
+                break;
+            case 5:
+                next = cmd::delayCommand(field(DelayTime));
+                break;
+            case 6:
+                next = cmd::beepCommand(n, field(Beep));
+                break;
+            case 7:
+                next = cmd::tagCommand(n, field(Tag));
+                break;
+            case 8:
+                next = cmd::modeCommand(field(Mode));
+                break;
+            case 9:
+                next = cmd::plDplCommand(field(PlDpl));
+                break;
             }
             ++state;
             // A field without a known code sends nothing: the response time-out then
@@ -797,9 +829,10 @@ Outcome TransferJob::deleteBank(const TransferRequest &request)
     const int last = first + 99;
     if (m_data.settings.expert != 1) {
         const QString text = QStringLiteral("You selected to delete all data in bank %1.").arg(k + 1) + crlf +
-                             QStringLiteral("%1 / %2").arg(first).arg(last) + crlf + QStringLiteral("Are you sure?");
-        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No, Prompter::Icon::Critical) !=
-            Prompter::Yes)
+                             QStringLiteral("%1 / %2").arg(first).arg(last) + crlf +
+                             QStringLiteral("Are you sure?");
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No,
+                     Prompter::Icon::Critical) != Prompter::Yes)
             return Outcome::Refused;
     }
     m_ui.busy(true);

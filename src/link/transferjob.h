@@ -30,14 +30,14 @@ enum class RangeOption { None, AllBanks, SingleBank, ChannelRange };
 struct TransferRequest
 {
     RangeOption option = RangeOption::None;
-    int bank = -1;                 // "Single Bank:" list index 0..9, -1 when none is selected
+    int bank = -1; // "Single Bank:" list index 0..9, -1 when none is selected
     QString start = QStringLiteral("1");
     QString end = QStringLiteral("1000");
     bool frequencies = true;
     bool trunkIds = false;
     bool searchEvents = false;
     bool trunkBankSettings = false;
-    bool merge = false;            // read only
+    bool merge = false; // read only
 };
 
 // Start and End brought to 1..1000 and into order.
@@ -66,11 +66,11 @@ struct TransferData
 };
 
 enum class Outcome {
-    Done,        // finished; a read or send closes the dialog
-    Stopped,     // STOP, the tenth time-out or the line time-out: what was done is kept
-    Refused,     // a check or question ended it before anything was sent
-    NoScanner,   // model detection found nothing
-    Released     // the scanner stayed silent while opening (idle release)
+    Done,      // finished; a read or send closes the dialog
+    Stopped,   // STOP, the tenth time-out or the line time-out: what was done is kept
+    Refused,   // a check or question ended it before anything was sent
+    NoScanner, // model detection found nothing
+    Released   // the scanner stayed silent while opening (idle release)
 };
 
 class TransferJob;
@@ -149,7 +149,7 @@ private:
     DataPhases m_phases;
     TransferRequest m_request;
     TransferMode m_mode = TransferMode::Read;
-    int m_first = 1, m_last = 1000;     // channel range (send: the channel before the first)
+    int m_first = 1, m_last = 1000; // channel range (send: the channel before the first)
     int m_firstBank = 0, m_lastBank = 9;
     int m_retryCount = 0;
     std::array<bool, 10> m_bankHasTrunk{};

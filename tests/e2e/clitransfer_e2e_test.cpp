@@ -30,7 +30,8 @@ CliRun runCli(const QTemporaryDir &dir, const QStringList &args)
                                    "--model", "BC785D"} +
                            args);
     p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 TEST(EndToEnd, SendThenReadBackThroughThePseudoTerminal)
@@ -115,9 +116,11 @@ TEST(EndToEnd, MissingScannerEndsWithTheProgramsMessage)
     sim.start(simBinary, {"--model", "BC785D", "--baud", "19200", "--silent-after", "0"});
     ASSERT_TRUE(sim.waitForReadyRead(10000));
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    const CliRun read = runCli(dir, {"read", "--port", device, "--delay", "25", "--range", "1", "1", dir.filePath("o.mem")});
+    const CliRun read =
+        runCli(dir, {"read", "--port", device, "--delay", "25", "--range", "1", "1", dir.filePath("o.mem")});
     EXPECT_NE(read.exitCode, 0);
-    EXPECT_TRUE(read.err.contains("No scanner detected at comport. Check baudrate/comport/scanner is in remote mode"))
+    EXPECT_TRUE(
+        read.err.contains("No scanner detected at comport. Check baudrate/comport/scanner is in remote mode"))
         << read.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("o.mem")));
     sim.terminate();

@@ -26,7 +26,8 @@ TEST(OpeningSequence, ReadModeTakesBankNamesAndTrunkTypes)
         ASSERT_EQ(f.job.open(c.mode), Outcome::Done);
 
         const QByteArrayList cmds = f.commands();
-        EXPECT_EQ(cmds.mid(0, 8), QByteArrayList({"KEY09", "MA001", "IDF", "CDF", "QUF", "MA001", "VR", "SI"}));
+        EXPECT_EQ(cmds.mid(0, 8),
+                  QByteArrayList({"KEY09", "MA001", "IDF", "CDF", "QUF", "MA001", "VR", "SI"}));
         EXPECT_TRUE(f.env.readHomeFile("version.ini").contains("BC250D"));
         EXPECT_EQ(f.data.settings.family(), 0);
         EXPECT_EQ(f.data.scanner.namesReadOk, c.namesRead);

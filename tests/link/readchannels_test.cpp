@@ -127,7 +127,8 @@ TEST(ReadChannels, ChannelRangeIsClampedAndOrdered)
         QString start, end;
         int first, last;
     };
-    const Case cases[] = {{"12", "5", 5, 12}, {"0", "2000", 1, 1000}, {"-3", "x", 1, 1}, {"999", "1000", 999, 1000}};
+    const Case cases[] = {
+        {"12", "5", 5, 12}, {"0", "2000", 1, 1000}, {"-3", "x", 1, 1}, {"999", "1000", 999, 1000}};
     for (const Case &c : cases) {
         const ChannelSpan s = clampChannelRange(c.start, c.end);
         EXPECT_EQ(s.first, c.first) << c.start.toStdString();
@@ -144,7 +145,8 @@ TEST(ReadChannels, ChannelRangeIsClampedAndOrdered)
     for (const QByteArray &cmd : f.commandsAfterDetection())
         if (cmd.startsWith("MA"))
             selects << cmd;
-    EXPECT_EQ(selects, QByteArrayList({"MA005", "MA006", "MA007", "MA008", "MA009", "MA010", "MA011", "MA012"}));
+    EXPECT_EQ(selects,
+              QByteArrayList({"MA005", "MA006", "MA007", "MA008", "MA009", "MA010", "MA011", "MA012"}));
     EXPECT_FALSE(f.data.lastReadSingleBank);
 }
 
@@ -207,8 +209,10 @@ TEST(ReadChannels, TenthTimeOutEndsTheReadWithTheMessage)
     for (int i = 3; i <= 10; ++i)
         expected << QStringLiteral("Error: retrycount: %1").arg(i);
     EXPECT_EQ(f.ui.statuses.filter("retrycount"), expected);
-    EXPECT_EQ(f.env.prompter.texts(),
-              QStringList({"Communication Timeout. Please check if scanner is switched on/connected/in remote mode."}));
+    EXPECT_EQ(
+        f.env.prompter.texts(),
+        QStringList(
+            {"Communication Timeout. Please check if scanner is switched on/connected/in remote mode."}));
     EXPECT_EQ(f.env.prompter.shown.first().title, "Error");
     EXPECT_EQ(f.commands().count("MA002"), 10);
     EXPECT_FALSE(f.commands().contains("MA003"));
@@ -230,7 +234,8 @@ TEST(ReadChannels, StopKeepsWhatWasRead)
     worker.join();
     EXPECT_EQ(outcome, Outcome::Stopped);
     for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(f.data.image.at(0, n, Frequency), QStringLiteral("0155.%1").arg(n, 2, 10, QLatin1Char('0')) + "00");
+        EXPECT_EQ(f.data.image.at(0, n, Frequency),
+                  QStringLiteral("0155.%1").arg(n, 2, 10, QLatin1Char('0')) + "00");
     EXPECT_EQ(f.data.image.at(0, 20, Frequency), "Empty"); // cleared, never read
     EXPECT_FALSE(f.commands().contains("MA006"));
 }

@@ -69,9 +69,9 @@ TEST(ScannerCommands, ReplyRules)
 TEST(ScannerCommands, TrunkTypeTexts)
 {
     const std::pair<QString, QString> cases[] = {
-        {"", "0"},          {"E2-800", "1"},      {"TYPE I", "2"},    {"E2-900", "3"}, {"E2-UHF", "4"},
-        {"E2-VHF", "5"},    {"EDCS WIDE", "6"},   {"EDCS NARROW", "7"}, {"LTR", "8"},  {"EDCS SPLIT", "9"},
-        {"MOTOROLA", "MOTOROLA"},
+        {"", "0"},       {"E2-800", "1"},     {"TYPE I", "2"},          {"E2-900", "3"},
+        {"E2-UHF", "4"}, {"E2-VHF", "5"},     {"EDCS WIDE", "6"},       {"EDCS NARROW", "7"},
+        {"LTR", "8"},    {"EDCS SPLIT", "9"}, {"MOTOROLA", "MOTOROLA"},
     };
     for (const auto &[text, code] : cases)
         EXPECT_EQ(cmd::trunkTypeFromText(text), code) << text.toStdString();

@@ -62,9 +62,10 @@ TEST(SendChannels, ExchangesPerChannelAndWhatTheScannerHolds)
         putChannel(f.data.image, c.channel, c.frequency, QStringLiteral("Weather"));
         ASSERT_EQ(f.job.send(rangeRequest(c.channel, c.channel)), Outcome::Done);
         EXPECT_EQ(f.commandsAfterDetection(), QByteArrayList({"KEY07", "KEY07"}) + c.exchanges);
-        EXPECT_EQ(f.env.prompter.texts(),
-                  QStringList({QStringLiteral("Please confirm data upload.\r\nChannels: %1 / %1\r\nAre you sure?")
-                                   .arg(c.channel)}));
+        EXPECT_EQ(
+            f.env.prompter.texts(),
+            QStringList({QStringLiteral("Please confirm data upload.\r\nChannels: %1 / %1\r\nAre you sure?")
+                             .arg(c.channel)}));
         const SimChannel held = f.sim->channel(c.channel);
         if (c.frequency == "0000.0000") {
             EXPECT_EQ(held.frequency, 0);
@@ -107,15 +108,20 @@ TEST(SendChannels, RefusalsSendNothing)
         QList<Prompter::Button> answers;
         QStringList texts;
     };
-    const QString reconfirm = "WARNING: Please re-confirm data upload.\r\nYou previously downloaded 1 bank and now you "
-                              "want to upload all banks.\r\nAll remaining channels will be cleared!\r\nAre you sure?";
+    const QString reconfirm =
+        "WARNING: Please re-confirm data upload.\r\nYou previously downloaded 1 bank and now you "
+        "want to upload all banks.\r\nAll remaining channels will be cleared!\r\nAre you sure?";
     const QString confirmAll = "Please confirm data upload.\r\nChannels: 1 / 1000\r\nAre you sure?";
     const Case cases[] = {
         {"no option", RangeOption::None, -1, false, {}, {"Please select All Banks or Single Bank."}},
         {"no bank", RangeOption::SingleBank, -1, false, {}, {"Please select which bank you want to upload."}},
         {"empty bank", RangeOption::SingleBank, 5, false, {}, {"There is nothing to send!"}},
         {"confirmation declined", RangeOption::AllBanks, -1, false, {Prompter::No}, {confirmAll}},
-        {"re-confirmation declined", RangeOption::AllBanks, -1, true, {Prompter::Yes, Prompter::No},
+        {"re-confirmation declined",
+         RangeOption::AllBanks,
+         -1,
+         true,
+         {Prompter::Yes, Prompter::No},
          {confirmAll, reconfirm}},
     };
     for (const Case &c : cases) {
@@ -168,6 +174,22 @@ TEST(SendChannels, TrunkTypeGoesOutOnlyWhenNeeded)
             EXPECT_EQ(f.sim->trunkType(2), 2);
         }
         EXPECT_EQ(cmds.contains("PM201T08560125"), c.trunkedChannel);
+    }
+}
+
+TEST(SendChannels, ActiveBanksGoFirstWithLinkbank)
+{
+    for (int linkbank : {1, 0}) {
+        SCOPED_TRACE(linkbank);
+        LinkFixture f;
+        f.data.settings.expert = 1;
+        f.data.settings.linkbank = linkbank;
+        f.data.image.scanBankActive = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+        ASSERT_EQ(f.job.send(rangeRequest(2, 2)), Outcome::Done);
+        const QByteArrayList cmds = f.commandsAfterDetection();
+        EXPECT_EQ(cmds.first(), linkbank == 1 ? "SB AC" : "KEY07");
+        EXPECT_FALSE(cmds.contains("CB")); // no search bank is marked
+        EXPECT_EQ(f.sim->scanBank(2), linkbank == 1);
     }
 }
 

@@ -32,15 +32,16 @@ struct CountingServices : EditorServices
 struct CommandsFixture
 {
     CommandsFixture()
-        : commands(env.session, services,
-                   [this](TransferMode mode) {
-                       opened << mode;
-                       return result;
-                   },
-                   [this]() {
-                       ++saves;
-                       return true;
-                   })
+        : commands(
+              env.session, services,
+              [this](TransferMode mode) {
+                  opened << mode;
+                  return result;
+              },
+              [this]() {
+                  ++saves;
+                  return true;
+              })
     {
         env.session.image.bankTags[0] = QStringLiteral("Mine");
     }
@@ -97,7 +98,8 @@ TEST(TransferCommands, ReadCopiesScannerBankNamesWhenAsked)
         bool namesReadOk;
         QString tag0, tag1;
     };
-    const Case cases[] = {{1, true, "Police", " "}, {0, true, "Mine", "Bank: 2"}, {1, false, "Mine", "Bank: 2"}};
+    const Case cases[] = {
+        {1, true, "Police", " "}, {0, true, "Mine", "Bank: 2"}, {1, false, "Mine", "Bank: 2"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.synctagsr << c.namesReadOk);
         CommandsFixture f;
