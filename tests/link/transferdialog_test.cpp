@@ -130,6 +130,16 @@ TEST(TransferDialog, UnavailablePortIsReportedOnceAndTheDialogStaysUsable)
     f.dialog->reject();
 }
 
+TEST(TransferDialog, DelayBelowTwentyFiveIsRaised)
+{
+    DialogFixture f(TransferMode::Read);
+    f.dialog.reset();
+    f.env.session.settings.delay1 = 10;
+    f.dialog = std::make_unique<TransferDialog>(f.env.session, TransferMode::Read, f.memory);
+    EXPECT_EQ(f.child<QLineEdit>("Text6")->text(), "25");
+    EXPECT_EQ(f.env.session.settings.delay1, 25);
+}
+
 TEST(TransferDialog, OptionRules)
 {
     DialogFixture f(TransferMode::Read);
