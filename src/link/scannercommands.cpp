@@ -47,6 +47,15 @@ int codeOf(const QString &code, int max)
     return ok && v >= 0 && v <= max ? v : -1;
 }
 
+// A text that goes out inside a command: a line end in it would end the command early and
+// start another one, so line ends become blanks.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 } // namespace
 
 QChar bankLetter(int bank)
@@ -208,7 +217,7 @@ QString beepCommand(int n, const QString &flag)
 
 QString tagCommand(int n, const QString &tag)
 {
-    return QStringLiteral("TA C ") + channelDigits(n) + QLatin1Char(' ') + tag;
+    return QStringLiteral("TA C ") + channelDigits(n) + QLatin1Char(' ') + oneLine(tag);
 }
 
 QString modeCommand(const QString &code)
@@ -392,7 +401,7 @@ QString bankNameQuery(int bank)
 }
 QString bankNameCommand(int bank, const QString &name)
 {
-    return QStringLiteral("TA B ") + bankLetter(bank) + QLatin1Char(' ') + name;
+    return QStringLiteral("TA B ") + bankLetter(bank) + QLatin1Char(' ') + oneLine(name);
 }
 QString trunkTypeQuery(int bank)
 {

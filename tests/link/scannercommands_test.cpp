@@ -90,6 +90,9 @@ TEST(ScannerCommands, WriteForms)
     EXPECT_EQ(cmd::frequencyDigits("0162.5500"), "01625500");
     EXPECT_EQ(cmd::frequencyDigits("162.5500"), "");
     EXPECT_EQ(cmd::selectChannel(1000), "MA000");
+    // A line end inside a text must not start a second command.
+    EXPECT_EQ(cmd::tagCommand(7, "a\rAC"), "TA C 007 a AC");
+    EXPECT_EQ(cmd::bankNameCommand(0, "x\r\nAC"), "TA B A x  AC");
     EXPECT_EQ(cmd::stepCommand("7"), "ST AUTO");
     EXPECT_EQ(cmd::stepCommand("10"), "");
     EXPECT_EQ(cmd::delayCommand("7"), "DLN -10");
