@@ -120,6 +120,35 @@ TEST(ReadChannels, SingleBankReadsOnlyItsChannelsAndMergeKeepsTheRest)
     }
 }
 
+TEST(ReadChannels, RefusalsReadNothing)
+{
+    struct Case
+    {
+        RangeOption option;
+        int bank;
+        bool frequencies;
+        QString text;
+    };
+    const Case cases[] = {
+        {RangeOption::None, -1, true, "Please select All Banks or Single Bank."},
+        {RangeOption::SingleBank, -1, true, "Please select which bank you want to download."},
+        {RangeOption::AllBanks, -1, false, "Please select which data you want to download."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        LinkFixture f;
+        f.data.image.at(0, 1, Frequency) = QStringLiteral("0150.0000");
+        TransferRequest r;
+        r.option = c.option;
+        r.bank = c.bank;
+        r.frequencies = c.frequencies;
+        EXPECT_EQ(f.job.read(r), Outcome::Refused);
+        EXPECT_EQ(f.env.prompter.texts(), QStringList({c.text}));
+        EXPECT_TRUE(f.commandsAfterDetection().isEmpty());
+        EXPECT_EQ(f.data.image.at(0, 1, Frequency), "0150.0000");
+    }
+}
+
 TEST(ReadChannels, ChannelRangeIsClampedAndOrdered)
 {
     struct Case
