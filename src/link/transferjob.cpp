@@ -316,11 +316,11 @@ bool TransferJob::checkRange(bool upload)
 
 // ---------------------------------------------------------------- shared steps
 
-TransferJob::Exchange TransferJob::awaitStep(QByteArray &reply)
+TransferJob::Exchange TransferJob::awaitStep(QByteArray &reply, int replyState)
 {
     switch (m_t.awaitReply(reply)) {
     case LineTransport::Reply::Ok:
-        m_ui.diagnostic(reply.contains("ERR") ? QStringLiteral("???") : QString());
+        m_ui.diagnostic(reply.contains("ERR") ? QStringLiteral("???") : QString::number(replyState));
         return Exchange::Ok;
     case LineTransport::Reply::NoReply:
         return Exchange::Timeout;
@@ -495,7 +495,7 @@ TransferJob::Exchange TransferJob::readOneChannel(int n)
     sendLogged(m_readLog, cmd::selectChannel(n), cmd::selectChannel(n));
     for (;;) {
         QByteArray reply;
-        const Exchange s = awaitStep(reply);
+        const Exchange s = awaitStep(reply, state);
         if (s == Exchange::Timeout) {
             const Exchange h = handleTimeout();
             if (h != Exchange::Ok)
@@ -751,7 +751,7 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
         bool restart = false;
         while (!restart) {
             QByteArray reply;
-            const Exchange s = awaitStep(reply);
+            const Exchange s = awaitStep(reply, state);
             if (s == Exchange::Timeout) {
                 const Exchange h = handleTimeout();
                 if (h != Exchange::Ok)

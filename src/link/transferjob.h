@@ -132,7 +132,7 @@ private:
     Exchange readOneChannel(int n);
     Outcome sendChannels();
     Exchange sendOneChannel(int n);
-    Exchange awaitStep(QByteArray &reply);
+    Exchange awaitStep(QByteArray &reply, int replyState);
     Exchange handleTimeout(); // Ok: retry the channel; Timeout after the tenth
     bool runDataPhases();
     void finalStep();
