@@ -261,10 +261,10 @@ void MainWindow::createActions()
     help->addSeparator();
     addMenuAction(help, QStringLiteral("actAbout"), QStringLiteral("&About"));
 
-    for (const IconSpec &spec : iconSpecs) {
-        if (QAction *a = m_actions.value(QLatin1String(spec.name))) {
-            const QIcon fallback = fallbackIcon(QLatin1String(spec.letters), QColor(spec.colour));
-            a->setIcon(*spec.theme ? QIcon::fromTheme(QLatin1String(spec.theme), fallback) : fallback);
+    for (const IconSpec &icon : iconSpecs) {
+        if (QAction *a = m_actions.value(QLatin1String(icon.name))) {
+            const QIcon fallback = fallbackIcon(QLatin1String(icon.letters), QColor(icon.colour));
+            a->setIcon(*icon.theme ? QIcon::fromTheme(QLatin1String(icon.theme), fallback) : fallback);
             a->setIconVisibleInMenu(false);
         }
     }

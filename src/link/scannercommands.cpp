@@ -497,7 +497,9 @@ std::optional<int> parsePriority(const QByteArray &reply)
 {
     if (reply.isEmpty())
         return std::nullopt;
-    return parseInt(latin(reply).mid(4, 3));
+    // Channel 1000 comes back as "000", like in every other channel command.
+    const int channel = parseInt(latin(reply).mid(4, 3));
+    return channel == 0 && latin(reply).mid(4, 3) == QLatin1String("000") ? 1000 : channel;
 }
 
 } // namespace korvel::cmd

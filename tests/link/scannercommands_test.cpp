@@ -53,7 +53,8 @@ TEST(ScannerCommands, ReplyRules)
     EXPECT_EQ(cmd::parseBankName("TA B C 12345678901234567890\r", 2), QString("1234567890123456"));
     EXPECT_EQ(cmd::parseBankName("TA B C \rTA B D Fire, EMS  \r", 2), QString("_"));
     EXPECT_EQ(cmd::parseBankName("TA B C \rTA B D Fire, EMS  \r", 3), QString("Fire; EMS"));
-    EXPECT_EQ(cmd::parsePriority("PC J000\r"), 0);
+    EXPECT_EQ(cmd::parsePriority("PC J000\r"), 1000);
+    EXPECT_EQ(cmd::parsePriority("PC A\r"), 0);
     EXPECT_EQ(cmd::parsePriority("PC B105\r"), 105);
 
     // " T" and " N" both carry the trunk flag; the later marker in the line wins.
