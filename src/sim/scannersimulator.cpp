@@ -665,6 +665,9 @@ QByteArray ScannerSimulator::respondChannelWrite(const QByteArray &cmd)
     if (!n || !allDigits(f8))
         return Err;
     const qint64 f = f8.toLongLong();
+    // A frequency the scanner cannot receive is refused, but the channel it names is still the
+    // one the following field writes belong to: they must not land on the channel before it.
+    m_selected = n;
     if (f != 0 && (f < MinFrequency || f > MaxFrequency))
         return Err;
     SimChannel &c = m_channels[n - 1];
@@ -674,7 +677,6 @@ QByteArray ScannerSimulator::respondChannelWrite(const QByteArray &cmd)
         c.frequency = f;
         c.trunk = cmd[5] == 'T';
     }
-    m_selected = n;
     return recordLine(n);
 }
 

@@ -35,7 +35,8 @@
 //   PMnnn f8 / PMnnnTf8  -> writes frequency and trunk flag ("T" = trunk on, " " = off) and
 //                           selects the channel; replies with the channel's record line as
 //                           "MA" does. f8 "00000000" clears the channel (every field back to
-//                           its default). A frequency outside 25.0000 .. 1300.0000 MHz: "ERR".
+//                           its default). A frequency outside 25.0000 .. 1300.0000 MHz: "ERR",
+//                           the channel unchanged but selected all the same.
 //   RM                   -> "RM FM" | "RM WFM" | "RM AM" | "RM NFM"
 //   RM FM|WFM|AM|NFM     -> "OK"
 //   DL                   -> "DLF" | "DLN +1" | "DLN +2" | "DLN +4" | "DLN +-" | "DLN -2" |

@@ -277,6 +277,25 @@ TEST(SimulatorCommands, RejectedWritesChangeNothing)
     EXPECT_EQ(sim.priorityChannel(0), 1);
 }
 
+// The program goes on with a channel's field writes after its frequency was refused; they belong
+// to that channel, never to the one written before it.
+TEST(SimulatorCommands, FieldWritesAfterARefusedFrequencyStayOnTheirChannel)
+{
+    ScannerSimulator sim(Model::BC785D);
+    SimDriver d(sim);
+    ASSERT_EQ(d.ask("PM010 01625500"), QByteArray("C010 F01625500 TF DF LF AF RF NF\r"));
+    const SimChannel before = sim.channel(10);
+    for (const QByteArray &bad : {QByteArray("PM011 00100000"), QByteArray("PM011T13000001")}) {
+        EXPECT_EQ(d.ask(bad), QByteArray("ERR\r")) << bad.constData();
+        for (const QByteArray &w : {QByteArray("ST 25K"), QByteArray("LON"), QByteArray("ATN"), QByteArray("ARN"),
+                                    QByteArray("DLN +2"), QByteArray("RM AM"), QByteArray("CS012")})
+            EXPECT_EQ(d.ask(w), QByteArray("OK\r")) << w.constData();
+        EXPECT_EQ(sim.channel(10), before) << bad.constData();
+        EXPECT_EQ(sim.channel(11).frequency, 0);
+        EXPECT_TRUE(sim.channel(11).lockout);
+    }
+}
+
 // Every trunk type, set by the short or the long "TR" form, reads back by its "TB" prefix.
 TEST(SimulatorCommands, TrunkTypesReadBackByPrefix)
 {
