@@ -3,8 +3,11 @@
 #include "link/scannercommands.h"
 
 #include "core/memoryimage.h"
+#include "sim/scannersimulator.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace korvel::test {
 namespace {
@@ -99,6 +102,127 @@ TEST(ScannerCommands, WriteForms)
     EXPECT_EQ(cmd::delayCommand("7"), "DLN -10");
     EXPECT_EQ(cmd::scanBanksCommand({1, 0, 1, 0, 1, 0, 0, 0, 0, 0}), "SB ACE");
     EXPECT_EQ(cmd::searchBanksCommand({}), "");
+}
+
+// The program's write forms sent to the simulator and its replies read with the program's own
+// rules: every code of every field comes back as it was written, on every model.
+class SimLine
+{
+public:
+    explicit SimLine(Model model) : sim(model) {}
+    QByteArray ask(const QString &command)
+    {
+        m_now += std::chrono::seconds(1);
+        sim.receive(command.toLatin1() + "\r\n", m_now);
+        return sim.takeDue(m_now + std::chrono::seconds(1));
+    }
+    ScannerSimulator sim;
+
+private:
+    SimTime m_now = SimTime{} + std::chrono::hours(1);
+};
+
+const Model AllModels[] = {Model::BC250D, Model::BC296D, Model::BC785D, Model::BC796D, Model::UBC3300};
+
+TEST(ScannerCommands, ChannelFieldsReadBackFromTheSimulator)
+{
+    for (Model model : AllModels) {
+        const ModelFlags flags = ModelFlags::fromModel(model);
+        for (int n : {7, 1000}) {
+            SCOPED_TRACE(QStringLiteral("%1 channel %2").arg(modelName(model)).arg(n).toStdString());
+            SimLine line(model);
+            ASSERT_TRUE(line.ask(cmd::writeChannel(n, false, QStringLiteral("01625500"))).startsWith("C"));
+            for (int code = 0; code < 10; ++code) {
+                const QByteArray reply = line.ask(cmd::stepCommand(QString::number(code)));
+                // 6.25 kHz only on the BC296D, BC796D and UBC3300, 20 kHz only on the UBC3300.
+                const bool known = (code != 8 || flags.x96 == 1) && (code != 9 || flags.ubc33 == 1);
+                EXPECT_EQ(reply, known ? QByteArray("OK\r") : QByteArray("ERR\r")) << code;
+                if (known)
+                    EXPECT_EQ(cmd::parseStep(line.ask(cmd::stepQuery())), QString::number(code));
+            }
+            for (int code = 0; code < 8; ++code) {
+                ASSERT_EQ(line.ask(cmd::delayCommand(QString::number(code))), QByteArray("OK\r"));
+                // The BC250D family's delay is off or on (2) only.
+                const int expected = flags.family() == 0 && code != 0 ? 2 : code;
+                EXPECT_EQ(cmd::parseDelay(line.ask(cmd::delayQuery())), QString::number(expected)) << code;
+            }
+            for (int code = 0; code < 4; ++code) {
+                ASSERT_EQ(line.ask(cmd::modeCommand(QString::number(code))), QByteArray("OK\r"));
+                EXPECT_EQ(cmd::parseMode(line.ask(cmd::modeQuery())), QString::number(code));
+            }
+            for (int code : {0, 1, 38, 39, 142, 150, 187, 188, 291}) {
+                ASSERT_EQ(line.ask(cmd::plDplCommand(QString::number(code))), QByteArray("OK\r")) << code;
+                const auto text = cmd::parsePlDpl(line.ask(cmd::plDplQuery()));
+                ASSERT_TRUE(text.has_value());
+                EXPECT_EQ(normalisePlDplCode(*text).toInt(), code) << text->toStdString();
+            }
+            for (const char *flag : {"1", "0"}) {
+                ASSERT_EQ(line.ask(cmd::beepCommand(n, flag)), QByteArray("OK\r"));
+                EXPECT_EQ(cmd::parseBeep(line.ask(cmd::beepQuery(n))), QLatin1String(flag));
+            }
+            ASSERT_EQ(line.ask(cmd::tagCommand(n, QStringLiteral("Say \"hi\""))), QByteArray("OK\r"));
+            EXPECT_EQ(cmd::parseTag(line.ask(cmd::tagQuery(n)), n), QStringLiteral("Say  hi "));
+
+            // The record line: trunk, lock-out, attenuator and the R flag, in two patterns.
+            const int rField = flags.family() == 1 ? Record : AuxFlag;
+            for (const bool on : {true, false}) {
+                const QString v = on ? QStringLiteral("1") : QStringLiteral("0");
+                line.ask(cmd::writeChannel(n, on, QStringLiteral("08510125")));
+                for (const QString &w : {cmd::lockoutCommand(v), cmd::attenuatorCommand(on ? "0" : "1"),
+                                         cmd::recordCommand(v)})
+                    ASSERT_EQ(line.ask(w), QByteArray("OK\r")) << w.toStdString();
+                const auto rec = cmd::parseChannelLine(line.ask(cmd::selectChannel(n)), n, flags.family());
+                ASSERT_TRUE(rec.has_value());
+                EXPECT_EQ(rec->frequency, QStringLiteral("0851.0125"));
+                std::map<int, QString> got;
+                for (const cmd::FieldValue &f : rec->flags)
+                    got[f.field] = f.value; // later markers win
+                EXPECT_EQ(got[Trunk], v);
+                EXPECT_EQ(got[Lockout], v);
+                EXPECT_EQ(got[Attenuator], on ? QStringLiteral("0") : QStringLiteral("1"));
+                EXPECT_EQ(got[rField], v);
+            }
+            line.ask(cmd::clearChannel(n));
+            const auto cleared = cmd::parseChannelLine(line.ask(cmd::selectChannel(n)), n, flags.family());
+            ASSERT_TRUE(cleared.has_value());
+            EXPECT_TRUE(cleared->empty());
+        }
+    }
+}
+
+TEST(ScannerCommands, BankSettingsReadBackFromTheSimulator)
+{
+    for (Model model : AllModels) {
+        SCOPED_TRACE(modelName(model).toStdString());
+        SimLine line(model);
+        QByteArray names, types;
+        for (int b = 0; b < 10; ++b) {
+            ASSERT_EQ(line.ask(cmd::bankNameCommand(b, QStringLiteral("Bank %1, the name is long").arg(b))),
+                      QByteArray("OK\r"));
+            // Trunk codes 1..9 except the band-plan ones (4, 5), and 0 for the rest.
+            const QString code = QString::number(b == 4 || b == 5 ? 0 : b);
+            if (code != QLatin1String("0"))
+                ASSERT_EQ(line.ask(cmd::trunkTypeCommand(b, code)), QByteArray("OK\r"));
+            const int priority = b == 9 ? 1000 : b * 100 + 1 + b;
+            ASSERT_EQ(line.ask(cmd::priorityCommand(b, priority)), QByteArray("OK\r"));
+            EXPECT_EQ(cmd::parsePriority(line.ask(cmd::priorityQuery(b))), priority);
+        }
+        for (int b = 0; b < 10; ++b) {
+            names += line.ask(cmd::bankNameQuery(b));
+            types += line.ask(cmd::trunkTypeQuery(b));
+        }
+        for (int b = 0; b < 10; ++b) {
+            EXPECT_EQ(cmd::parseBankName(names, b), QStringLiteral("Bank %1; the name").arg(b));
+            EXPECT_EQ(cmd::parseTrunkType(types, b), QString::number(b == 4 || b == 5 ? 0 : b));
+        }
+        const std::array<int, 10> active{1, 0, 1, 0, 1, 0, 0, 0, 0, 1};
+        ASSERT_EQ(line.ask(cmd::scanBanksCommand(active)), QByteArray("OK\r"));
+        ASSERT_EQ(line.ask(cmd::searchBanksCommand(active)), QByteArray("OK\r"));
+        for (int b = 0; b < 10; ++b) {
+            EXPECT_EQ(line.sim.scanBank(b), active[b] == 1) << b;
+            EXPECT_EQ(line.sim.searchBank(b), active[b] == 1) << b;
+        }
+    }
 }
 
 } // namespace
