@@ -168,7 +168,7 @@ bool DocumentCommands::readTalmex(const QString &path)
         showMessage(r.message);
     if (r.status == MemReadResult::Invalid)
         m_session.doc.name = QStringLiteral("Untitled");
-    // The reader clears the image before it looks at the file, so redraw in every case.
+    // A file that ends early leaves a partly read image, so redraw in every case.
     m_services.redrawBank();
     m_services.refreshBankCaptions();
     return r.status == MemReadResult::Ok;

@@ -352,7 +352,6 @@ MemReadResult readTalmexFile(MemoryImage &image, const QString &path, int curren
     QByteArray bytes;
     if (!readFile(path, bytes, result))
         return result;
-    clearForReading(image);
 
     SectionReader in(bytes);
     try {
@@ -373,6 +372,10 @@ MemReadResult readTalmexFile(MemoryImage &image, const QString &path, int curren
             result.message = QStringLiteral("File is not compatible.");
             return result;
         }
+        // The image is cleared only once the file is known to be a Talmex file: a wrong pick
+        // must not blank the table while the document still carries its old name, where the
+        // next Save would write the empty table over it.
+        clearForReading(image);
 
         // Talmex always cleared the shown bank once more, its own way.
         if (currentBank >= 0 && currentBank <= DummyBank) {

@@ -41,7 +41,8 @@ MemReadResult readMemFile(MemoryImage &image, const QString &path,
                           const std::function<void(int)> &progress = {});
 
 // Talmex files (V1.00 .. V1.07, 10 banks of 50 channels). currentBank is the bank the
-// program shows (the reader clears it once more, as Talmex loading always did).
+// program shows (the reader clears it once more, as Talmex loading always did). On NotTalmex
+// and Incompatible the image is unchanged; on Invalid what was read so far stays.
 MemReadResult readTalmexFile(MemoryImage &image, const QString &path, int currentBank);
 
 } // namespace korvel

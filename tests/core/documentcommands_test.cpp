@@ -205,6 +205,11 @@ TEST_F(Documents, NewClearsTheDocument)
 
 TEST_F(Documents, OpenTalmex)
 {
+    // Picking a Korvel file by mistake leaves the open document as it was, so a later Save
+    // cannot write an emptied table over it.
+    const QString current = saved("current.mem");
+    s().image = filledImage();
+    s().doc.name = current;
     env.writeHomeFile("k.mem", {"KORVEL MEM V1.02"});
     env.files.answers << env.home("k.mem");
     EXPECT_FALSE(docs.openTalmex());
@@ -212,5 +217,6 @@ TEST_F(Documents, OpenTalmex)
     EXPECT_EQ(
         env.prompter.texts(),
         QStringList{QStringLiteral("This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN")});
-    EXPECT_TRUE(s().doc.isUntitled());
+    EXPECT_EQ(s().doc.name, current);
+    EXPECT_EQ(s().image.at(6, 6, Frequency), filledImage().at(6, 6, Frequency));
 }

@@ -340,23 +340,27 @@ TEST_F(MemFile, TalmexFiles)
     EXPECT_TRUE(m.searchData[2][1].isEmpty());
     EXPECT_EQ(m.scanBankActive[1], 1) << "V1.05 carries no active banks";
 
+    // A file that is no Talmex file leaves the table alone; one that ends early has cleared it.
     struct Case
     {
         QByteArray header;
         MemReadResult::Status status;
         QString message;
+        bool imageKept;
     };
     const Case cases[] = {
         {"KORVEL MEM V1.02", MemReadResult::NotTalmex,
-         "This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN"},
-        {"TALMEX BC780 MEM", MemReadResult::Incompatible, "File is not compatible."},
-        {"TALMEX BC780 V1.07", MemReadResult::Invalid, "Not a valid file! Line: 0 / 1 / 0 Error: 62"},
+         "This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN", true},
+        {"TALMEX BC780 MEM", MemReadResult::Incompatible, "File is not compatible.", true},
+        {"TALMEX BC780 V1.07", MemReadResult::Invalid, "Not a valid file! Line: 0 / 1 / 0 Error: 62", false},
     };
     for (const Case &c : cases) {
         writeBytes(path("bad.mem"), c.header + "\r\n");
-        MemoryImage x;
+        MemoryImage x = filledImage();
         const MemReadResult br = readTalmexFile(x, path("bad.mem"), 0);
         EXPECT_EQ(br.status, c.status) << c.header.constData();
         EXPECT_EQ(br.message, c.message);
+        EXPECT_EQ(x.at(4, 70, Frequency) == src.at(4, 70, Frequency), c.imageKept) << c.header.constData();
+        EXPECT_EQ(x.comments[4][9] == src.comments[4][9], c.imageKept) << c.header.constData();
     }
 }
