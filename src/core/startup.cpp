@@ -194,7 +194,7 @@ bool confirmShutdown(Session &session, EditorServices &services, DocumentCommand
     Prompter &prompter = *session.prompter;
     if (session.settings.option4 != 1 &&
         prompter.ask(QStringLiteral("Exit"), QStringLiteral("Exit Korvel?"), Prompter::Ok | Prompter::Cancel,
-                     Prompter::Icon::Question) == Prompter::Cancel)
+                     Prompter::Icon::None) == Prompter::Cancel)
         return false;
     if (closeOtherWindows)
         closeOtherWindows();

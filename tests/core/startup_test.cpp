@@ -151,6 +151,13 @@ TEST(Startup, ShutdownQuestions)
         int closed = 0;
         EXPECT_EQ(confirmShutdown(s, services, docs, [&] { ++closed; }), c.closes) << c.name;
         EXPECT_EQ(env.prompter.texts(), c.texts) << c.name;
+        for (const ScriptedPrompter::Shown &q : env.prompter.shown) {
+            const bool exit = q.text == QStringLiteral("Exit Korvel?");
+            EXPECT_EQ(q.title, exit ? QStringLiteral("Exit") : QStringLiteral("Warning")) << c.name;
+            EXPECT_EQ(q.buttons, exit ? Prompter::Ok | Prompter::Cancel
+                                      : Prompter::Yes | Prompter::No | Prompter::Cancel);
+            EXPECT_EQ(q.icon, exit ? Prompter::Icon::None : Prompter::Icon::Critical) << c.name;
+        }
         EXPECT_EQ(closed, c.texts.size() == 2 || c.option4 == 1 ? 1 : 0) << c.name;
         EXPECT_EQ(QFile::exists(env.home("lastused.sav")), c.lastUsedWritten) << c.name;
         EXPECT_EQ(QFile::exists(env.home("lastfile.ini")), c.lastFileWritten) << c.name;
