@@ -265,7 +265,18 @@ EasyFillRequest EasyFillDialog::request() const
 
 void EasyFillDialog::apply()
 {
-    EasyFill::apply(m_session.image, request());
+    const EasyFillRequest r = request();
+    int from = r.from, to = r.to;
+    EasyFill::apply(m_session.image, r, &from, &to);
+    // The boxes show the range and step that were used: a reversed range comes back in
+    // order, and the limits replace values outside them.
+    m_from->setText(QString::number(from));
+    m_to->setText(QString::number(to));
+    const double step = parseNumber(r.frequencyStep);
+    if (step > 10000)
+        m_frequencyStep->setEditText(QStringLiteral("10000"));
+    else if (step < 5)
+        m_frequencyStep->setEditText(QStringLiteral("5"));
     m_applied = true;
     m_apply->setEnabled(false);
 }

@@ -373,6 +373,49 @@ TEST_F(DialogsTest, EasyFillFromTheSelection)
     EXPECT_EQ(stored(4, Mode), QStringLiteral("1"));
 }
 
+TEST_F(DialogsTest, EasyFillApplyShowsTheRangeAndStepUsed)
+{
+    // Apply puts a reversed range in order, holds range and step to their limits, shows what
+    // it used in the boxes and disables itself until the next change.
+    const struct
+    {
+        const char *from, *to, *step;
+        const char *shownFrom, *shownTo, *shownStep;
+        int firstFilled, lastFilled;
+        const char *secondFrequency;
+    } cases[] = {
+        {"150", "120", "2", "120", "150", "5", 120, 150, "0400.0050"},
+        {"0", "2", "20000", "1", "2", "10000", 1, 2, "0410.0000"},
+        {"1099", "1200", "12.5", "1099", "1100", "12.5", 1099, 1100, "0400.0125"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        image().clearAllChannels();
+        EasyFillDialog d(env.session, 1, 1);
+        child<QLineEdit>(&d, "Text1")->setText(QLatin1String(c.from));
+        child<QLineEdit>(&d, "Text2")->setText(QLatin1String(c.to));
+        child<QComboBox>(&d, "frequencyStep")->setEditText(QLatin1String(c.step));
+        child<QCheckBox>(&d, "checkFrequency")->setChecked(true);
+        auto *apply = child<QPushButton>(&d, "apply");
+        ASSERT_TRUE(apply->isEnabled());
+        d.apply();
+        EXPECT_EQ(child<QLineEdit>(&d, "Text1")->text(), QLatin1String(c.shownFrom));
+        EXPECT_EQ(child<QLineEdit>(&d, "Text2")->text(), QLatin1String(c.shownTo));
+        EXPECT_EQ(child<QComboBox>(&d, "frequencyStep")->currentText(), QLatin1String(c.shownStep));
+        EXPECT_FALSE(apply->isEnabled());
+        const auto freqAt = [this](int n) {
+            return image().at(bankOfAbsolute(n), channelOfAbsolute(n), Frequency);
+        };
+        EXPECT_EQ(freqAt(c.firstFilled), QStringLiteral("0400.0000"));
+        EXPECT_EQ(freqAt(c.firstFilled + 1), QLatin1String(c.secondFrequency));
+        EXPECT_FALSE(freqAt(c.lastFilled).isEmpty());
+        if (c.firstFilled > 1)
+            EXPECT_TRUE(freqAt(c.firstFilled - 1).isEmpty());
+        if (c.lastFilled < 1100)
+            EXPECT_TRUE(freqAt(c.lastFilled + 1).isEmpty());
+    }
+}
+
 TEST_F(DialogsTest, BankTagsKeysButtonsAndCaptions)
 {
     openWindow();

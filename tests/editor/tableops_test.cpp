@@ -341,11 +341,12 @@ TEST(TableOps, SortAsksTheEdacsQuestionOnce)
         EXPECT_EQ(b.ops().sortBank(0, rows(1, 1), true), c.sorted);
         EXPECT_EQ(b.env.prompter.shown.size(), c.questions) << c.type.toStdString();
         EXPECT_EQ(b.freq(0, 1), c.sorted ? QStringLiteral("851.0000") : QStringLiteral("860.0000"));
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(b.env.prompter.shown[0].text,
                       QStringLiteral("WARNING:\r\nThis bank contains an EDACS trunk system!\r\n"
                                      "Sorting this bank can cause problems.\r\n"
                                      "Do you want to sort this bank anyway?"));
+        }
     }
 }
 
