@@ -67,7 +67,8 @@ std::unique_ptr<MainWindow> startProgram(Session &session, const StartOptions &o
     auto window = std::make_unique<MainWindow>(session);
     window->applyStartupLayout();
     window->show();
-    window->startStartupTimers();
+    // The file the user opened the program with wins over the last file of the previous run.
+    window->startStartupTimers(options.file.isEmpty());
 
     if (!options.file.isEmpty()) {
         const QString path = QFileInfo(options.file).absoluteFilePath();

@@ -41,6 +41,10 @@ public:
     virtual void refreshBankCaptions() = 0;
     // Re-captions the scanner menu after the model flags changed.
     virtual void refreshModelCaption() = 0;
+    // Puts the frequency text of channel 1 of the current bank, as the grid shows it, into
+    // the editor strip's text box (the last step after reading the scanner). Services without
+    // a text box ignore it.
+    virtual void showFirstFrequencyInTextBox() {}
 };
 
 } // namespace korvel

@@ -141,8 +141,10 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
         m_strip->follow();
         updateCaption();
     });
-    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0)
+    // Any way the tab changes (click, wheel, arrow keys) switches the bank, so the tabs never
+    // show another bank than the grid.
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && index != m_session.currentBank)
             setCurrentBank(index);
     });
     m_grid->setMouseTracking(true);
@@ -251,9 +253,9 @@ void MainWindow::applyStartupLayout()
     }
 }
 
-void MainWindow::startStartupTimers()
+void MainWindow::startStartupTimers(bool reopenLastFile)
 {
-    if (m_session.settings.loadlast == 1) {
+    if (m_session.settings.loadlast == 1 && reopenLastFile) {
         m_lastFileTimer.setSingleShot(true);
         m_lastFileTimer.setInterval(200);
         connect(&m_lastFileTimer, &QTimer::timeout, this, [this] {
@@ -378,6 +380,11 @@ void MainWindow::refreshModelCaption()
         commitGrid();
         rebuildGridForFamily();
     }
+}
+
+void MainWindow::showFirstFrequencyInTextBox()
+{
+    m_strip->textBox()->setText(m_model.textOf(0, Frequency));
 }
 
 void MainWindow::updateCaption()

@@ -49,8 +49,9 @@ public:
 
     // Start-up after the window exists: placement from window.dat, column widths, captions.
     void applyStartupLayout();
-    // The re-open timer of start-up (200 ms) and the panel timer (750 ms).
-    void startStartupTimers();
+    // The re-open timer of start-up (200 ms) and the panel timer (750 ms). A file named on
+    // the command line takes the place of the last file (reopenLastFile false).
+    void startStartupTimers(bool reopenLastFile = true);
     // The shut-down sequence; false when the user cancelled.
     bool shutDown();
 
@@ -66,6 +67,7 @@ public:
     void setProgress(int percent) override;
     void refreshBankCaptions() override;
     void refreshModelCaption() override;
+    void showFirstFrequencyInTextBox() override;
 
     // Column widths of the grid in twips (for the column-width file).
     QList<int> columnWidthsTwips() const;

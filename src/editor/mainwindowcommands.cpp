@@ -166,6 +166,7 @@ void MainWindow::clearCurrentBank()
         image.at(bank, c, Frequency) = QStringLiteral("Empty");
         image.comments[c][bank] = QStringLiteral(" ");
     }
+    // The search ranges belong to no channel bank: clearing one bank leaves them alone.
     // The image no longer matches the file: other banks may hold unsaved edits too, so the
     // document stays (or becomes) modified rather than being marked clean.
     markModified();

@@ -61,6 +61,132 @@ TEST_F(WindowTest, EveryNamedActionExistsAndUnclaimedOnesReachThePlaceholder)
     EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This feature is not available yet."));
 }
 
+// The menu entries by their exact captions, under their menus, with their shortcuts.
+TEST_F(WindowTest, MenuEntriesCarryTheirCaptionsAndShortcuts)
+{
+    openWindow(Model::BC785D);
+    QHash<QString, QAction *> byPath; // "menu > submenu > caption"
+    std::function<void(QMenu *, const QString &)> walk = [&](QMenu *m, const QString &path) {
+        for (QAction *a : m->actions()) {
+            const QString here = path + QStringLiteral(" > ") + a->text();
+            if (a->menu())
+                walk(a->menu(), here);
+            else if (!a->isSeparator())
+                byPath.insert(here, a);
+        }
+    };
+    for (QAction *top : win->menuBar()->actions())
+        walk(top->menu(), top->text());
+
+    struct Entry
+    {
+        const char *path;
+        const char *shortcut;
+    };
+    const Entry entries[] = {
+        {"&File > &Save", "Ctrl+S"},
+        {"&File > Open TALMEX mem file", ""},
+        {"&File > &Import > Frequencies from MEM File...", ""},
+        {"&File > &Import > Trunk ID's and Tags from MEM file", ""},
+        {"&File > &Import > Import ICF File &Advanced...", ""},
+        {"&File > &Import > Import &CSV File", ""},
+        {"&File > &Advanced Data Import", ""},
+        {"&File > &Export CSV Data", ""},
+        {"&File > Web Frequency &Catcher", ""},
+        {"&File > RadioReference Webservice", ""},
+        {"&File > FCC Lookup ", ""},
+        {"&File > &Print...", ""},
+        {"&Edit > &Clear Selected Lines          Shift Del", "Shift+Del"},
+        {"&Edit > &Insert Empty Line", ""},
+        {"&Edit > Remove &All Empty Lines", ""},
+        {"&Edit > &Remove Selected Lines  ", ""},
+        {"&Edit > &Delete                              Del", ""},
+        {"&Edit > Clear All &Lockout Channels", ""},
+        {"&Edit > &Fill Down", "Ctrl+D"},
+        {"&Edit > Fill Series", "Ctrl+T"},
+        {"&Edit > Shift Channel Up", ""},
+        {"&Edit > Shift Channel Down", ""},
+        {"&Edit > Cut Line(s)", ""},
+        {"&Edit > Copy Line(s)", ""},
+        {"&Edit > Paste Line(s)", ""},
+        {"&Edit > Select &All", "Ctrl+A"},
+        {"&Edit > Copy/Move/Swap Memory &Channels", ""},
+        {"&Edit > Copy/Move/Swap Memory &Banks", ""},
+        {"&Edit > &Find...", "Ctrl+F"},
+        {"&Edit > Replace", "Ctrl+R"},
+        {"&Edit > Clear Current Bank", ""},
+        {"&Options > &Sort by Frequency  > &Ascending", ""},
+        {"&Options > &Sort by Frequency  > &Descending", ""},
+        {"&Options > Find &Duplicate Channels > in Current Bank", ""},
+        {"&Options > Find &Duplicate Channels > in All Banks", ""},
+        {"&Options > Find &Duplicate Channels > Including Subtone", ""},
+        {"&Options > Remove D&uplicate Channels", ""},
+        {"&Options > Table Tags Options > Center Memory Tags", ""},
+        {"&Options > Table Tags Options > Left Justify", ""},
+        {"&Options > Check &Data In Table", ""},
+        {"&Options > Check Table using &Bandplan > Current Bank", ""},
+        {"&Options > Check Table using &Bandplan > All Banks", ""},
+        {"&Options > &Easy Fill", ""},
+        {"&Options > Show Bank Empty Status", ""},
+        {"&View > &Toolbar", ""},
+        {"&Setup > &Software Options", ""},
+        {"&Setup > &Bank Tags", ""},
+        {"&Setup > &Active Banks", ""},
+        {"&Setup > Setup &Default Data", ""},
+        {"BC785D > &Read Data From Scanner", "F5"},
+        {"BC785D > &Send Data To Scanner", "F6"},
+        {"BC785D > &Virtual Control", "F12"},
+        {"BC785D > Direct Tune", ""},
+        {"BC785D > &Easy program", ""},
+        {"BC785D > Priority Channels", ""},
+        {"BC785D > &Other Options", ""},
+        {"BC785D > Rs232 &Communication and Scanner Model Setup", ""},
+        {"&Trunk > &System Settings", ""},
+        {"&Trunk > &ID List", ""},
+        {"Sea&rch > &Range Editor", ""},
+        {"&Help > &Contents", ""},
+        {"&Help > &Search For Help On..", ""},
+        {"&Help > Read User Manual", ""},
+        {"&Help > &Keyboard Shortcuts", ""},
+        {"&Help > &About", ""},
+    };
+    for (const Entry &e : entries) {
+        const QString path = QString::fromUtf8(e.path);
+        QAction *a = byPath.value(path);
+        ASSERT_NE(a, nullptr) << e.path;
+        if (*e.shortcut) {
+            EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(e.shortcut))) << e.path;
+        }
+    }
+    EXPECT_FALSE(byPath.value(QStringLiteral("BC785D > Direct Tune"))->isChecked());
+    EXPECT_TRUE(byPath.value(QStringLiteral("BC785D > Direct Tune"))->isCheckable());
+
+    // The grid's popup menu, in order.
+    QStringList popup;
+    for (QAction *a : win->gridPopupMenu()->actions())
+        if (!a->isSeparator())
+            popup << QString(a->text()).remove(QLatin1Char('&'));
+    EXPECT_EQ(popup, QStringList({"Cut", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line",
+                                  "Copy Line", "Paste Line", "Clear Selected Lines", "Insert Line",
+                                  "Remove Selected Lines", "Shift Channel Up", "Shift Channel Down",
+                                  "Easy Fill", "Fill Down"}));
+}
+
+// After a read from the scanner the text box shows channel 1's frequency of the current bank.
+TEST_F(WindowTest, FirstFrequencyGoesIntoTheTextBox)
+{
+    openWindow();
+    win->setCurrentBank(2);
+    putChannel(1, QStringLiteral("0453.1250"));
+    putChannel(5, QStringLiteral("0155.5000"));
+    click(5, Frequency);
+    ASSERT_EQ(win->strip()->textBox()->text(), QStringLiteral("0155.5000"));
+    EditorServices &services = *win;
+    services.showFirstFrequencyInTextBox();
+    EXPECT_EQ(win->strip()->textBox()->text(), QStringLiteral("0453.1250"));
+    EXPECT_EQ(stored(5, Frequency), QStringLiteral("0155.5000")); // the grid is untouched
+}
+
 TEST_F(WindowTest, ToolbarsHoldTheirButtonsInOrderWithImages)
 {
     openWindow();
@@ -191,8 +317,11 @@ TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
     EXPECT_EQ(env.prompter.shown[0].buttons, Prompter::Yes | Prompter::No);
 
     env.prompter.answer(Prompter::Yes);
+    image().searchData[3][0] = QStringLiteral("0118.0000");
     win->action(QStringLiteral("actClearCurrentBank"))->trigger();
     EXPECT_TRUE(image().isEmptyChannel(0, 1));
+    EXPECT_EQ(image().at(2, 7, Frequency), QStringLiteral("0147.0000")); // other banks stay
+    EXPECT_EQ(image().searchData[3][0], QStringLiteral("0118.0000"));  // and the search ranges
     EXPECT_TRUE(env.session.undo.available(0));
 
     env.prompter.shown.clear();

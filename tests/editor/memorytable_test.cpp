@@ -350,6 +350,14 @@ TEST_F(WindowTest, BankSwitchTakesUndoSnapshotAndRenumbers)
     click(1, Frequency);
     typeInGrid(QStringLiteral("150"));
     EXPECT_FALSE(env.session.doc.modified);
+
+    // Changing the tab from the keyboard switches the bank just like a click.
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Left);
+    EXPECT_EQ(env.session.currentBank, 9);
+    EXPECT_EQ(grid()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("901"));
+    EXPECT_TRUE(win->action(QStringLiteral("actBank10"))->isChecked());
+    EXPECT_TRUE(env.session.undo.available(DummyBank));
 }
 
 TEST_F(WindowTest, ColumnSetsPerFamily)

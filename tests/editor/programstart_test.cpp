@@ -78,19 +78,35 @@ TEST_F(ProgramStart, FileArgumentOpensOnceTheWindowShows)
     EXPECT_EQ(window->bankTabs()->tabText(0), QStringLiteral("1: Marine"));
 }
 
-TEST_F(ProgramStart, LastFileReopensWhenLoadlastIsOn)
+TEST_F(ProgramStart, LastFileReopensWhenLoadlastIsOnUnlessAFileIsNamed)
 {
-    const QString path = writeSample(QStringLiteral("last.mem"), QStringLiteral("Air"));
+    const QString last = writeSample(QStringLiteral("last.mem"), QStringLiteral("Air"));
+    const QString named = writeSample(QStringLiteral("named.mem"), QStringLiteral("Rail"));
     env.writeHomeFile(QStringLiteral("setup.ini"), {QStringLiteral("[setup]"), QStringLiteral("loadlast=1")});
-    env.writeHomeFile(QStringLiteral("lastfile.ini"), {path});
-    StartOptions o;
-    o.splash = false;
-    auto window = startProgram(env.session, o);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(env.session.doc.isUntitled());
-    QTest::qWait(400);
-    EXPECT_EQ(env.session.doc.name, path);
-    EXPECT_EQ(window->bankTabs()->tabText(0), QStringLiteral("1: Air"));
+    env.writeHomeFile(QStringLiteral("lastfile.ini"), {last});
+    struct Case
+    {
+        QString argument;
+        QString expectedDocument;
+        QString expectedTab;
+    };
+    const Case cases[] = {{QString(), last, QStringLiteral("1: Air")},
+                          {named, named, QStringLiteral("1: Rail")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        env.session.doc = Document();
+        StartOptions o;
+        o.splash = false;
+        o.file = c.argument;
+        auto window = startProgram(env.session, o);
+        ASSERT_TRUE(window);
+        if (c.argument.isEmpty()) {
+            EXPECT_TRUE(env.session.doc.isUntitled()); // the re-open waits for its timer
+        }
+        QTest::qWait(400);
+        EXPECT_EQ(env.session.doc.name, c.expectedDocument);
+        EXPECT_EQ(window->bankTabs()->tabText(0), c.expectedTab);
+    }
 }
 
 TEST_F(ProgramStart, WrongComPortEndsBeforeTheWindow)
