@@ -86,8 +86,9 @@ FrequencyEntry normaliseFrequency(const QString &typed, const Settings &settings
         if (settings.round == 1 && roundingStep > 0 && !insideVhfSplit(v)) {
             const double stepTenths = roundingStep * 10.0; // in units of 100 Hz
             const double q = v * 10000.0 / stepTenths;
-            const qint64 divisor = qint64(std::llround(stepTenths));
-            const qint64 whole = tenthsOfHz(v) / (divisor > 0 ? divisor : 1);
+            // Divide by the step itself, not by the step rounded to whole 100 Hz: 6.25 kHz
+            // would otherwise count in 6.3 kHz units and land kilohertz away from the value.
+            const qint64 whole = qint64(std::floor(double(tenthsOfHz(v)) / stepTenths));
             const double fraction = (q - double(whole)) * 100.0;
             const qint64 chosen = fraction >= 50.0 - 1e-9 ? whole + 1 : whole;
             v = double(chosen) * stepTenths / 10000.0;
