@@ -320,7 +320,11 @@ TransferJob::Exchange TransferJob::awaitStep(QByteArray &reply, int replyState)
 {
     switch (m_t.awaitReply(reply)) {
     case LineTransport::Reply::Ok:
-        m_ui.diagnostic(reply.contains("ERR") ? QStringLiteral("???") : QString::number(replyState));
+        // The send steps answer their writes with OK or ERR; only an ERR to a request or to
+        // the channel's first write is worth the "???".
+        m_ui.diagnostic(reply.contains("ERR") && (replyState < 21 || replyState > 37)
+                            ? QStringLiteral("???")
+                            : QString::number(replyState));
         return Exchange::Ok;
     case LineTransport::Reply::NoReply:
         return Exchange::Timeout;

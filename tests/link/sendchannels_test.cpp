@@ -51,9 +51,9 @@ TEST(SendChannels, ExchangesPerChannelAndWhatTheScannerHolds)
         {1000, "0162.5500",
          QByteArrayList{"PM000 01625500", "ST 25K", "PM000 01625500"} + tail +
              QByteArrayList{"BAN C 000", "TA C 000 Weather", "RM NFM", "CS002L"}},
-        {101, "0162.5500", // the first channel of a bank is selected first
-         QByteArrayList{"MA101", "PM101 01625500", "ST 25K", "PM101 01625500"} + tail +
-             QByteArrayList{"BAN C 101", "TA C 101 Weather", "RM NFM", "CS002L"}},
+        {1, "0162.5500", // the first channel of a bank is selected first
+         QByteArrayList{"MA001", "PM001 01625500", "ST 25K", "PM001 01625500"} + tail +
+             QByteArrayList{"BAN C 001", "TA C 001 Weather", "RM NFM", "CS002L"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.channel);
@@ -81,6 +81,22 @@ TEST(SendChannels, ExchangesPerChannelAndWhatTheScannerHolds)
         EXPECT_TRUE(held.beep);
         EXPECT_FALSE(held.lockout);
     }
+}
+
+TEST(SendChannels, DiagnosticBoxShowsTheReplyStateAndQuestionMarksForARefusedFirstWrite)
+{
+    LinkFixture f; // a BC785D: it refuses frequencies below its range and the 6.25 kHz step
+    f.data.settings.expert = 1;
+    putChannel(f.data.image, 12, "0001.0000", "Low");
+    f.data.image.at(0, 12, Field::Step) = QStringLiteral("8");
+    ASSERT_EQ(f.job.send(rangeRequest(12, 12)), Outcome::Done);
+    ASSERT_EQ(f.commandsAfterDetection().mid(2, 2), QByteArrayList({"PM012 00010000", "ST 6.25K"}));
+    // The first "PM" (state 20) and the "ST" (state 21) are both refused with ERR; only the
+    // first shows "???", the write steps show their state whatever the answer.
+    QStringList expected{"???"};
+    for (int state = 21; state <= 30; ++state)
+        expected << QString::number(state);
+    EXPECT_EQ(f.ui.diagnostics, expected);
 }
 
 TEST(SendChannels, FrequencyWithoutEightDigitsClearsTheChannelAndIsLogged)
