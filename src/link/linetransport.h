@@ -59,9 +59,15 @@ public:
     void flushInput();
     QByteArray readInput(); // everything received so far
 
+    // The response time-out of the transfer steps (ResponseTimeoutMs unless set otherwise).
+    void setResponseTimeoutMs(int ms) { m_responseTimeoutMs = ms; }
+    int responseTimeoutMs() const { return m_responseTimeoutMs; }
+
     enum class Reply { Ok, NoReply, LineTimeout, Stopped };
-    // Waits up to timeoutMs for the first byte, then collects until the text ends with CR.
-    Reply awaitReply(QByteArray &reply, int timeoutMs = ResponseTimeoutMs);
+    // Waits up to the response time-out for the first byte, then collects until the text
+    // ends with CR.
+    Reply awaitReply(QByteArray &reply) { return awaitReply(reply, m_responseTimeoutMs); }
+    Reply awaitReply(QByteArray &reply, int timeoutMs);
     // Waits up to timeoutMs for any byte (the idle release and the poll starts).
     Reply awaitFirstByte(int timeoutMs);
 
@@ -80,6 +86,7 @@ private:
     StopFlag &m_stop;
     std::atomic<int> m_delayMs{100};
     int m_wholeSecondPause = 0;
+    int m_responseTimeoutMs = ResponseTimeoutMs;
     qint64 m_bytesSent = 0;
     qint64 m_bytesReceived = 0;
     double m_pacingMs = 0;

@@ -2,6 +2,7 @@
 
 #include "linkfixture.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -218,7 +219,11 @@ TEST(ReadChannels, DroppedRepliesAreRetriedSilently)
     drop.match = "RM";
     drop.times = 2;
     f.sim->addFault(drop);
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_EQ(f.job.read(rangeRequest(2, 2)), Outcome::Done);
+    // Each lost reply costs the full one-second response time-out before the retry.
+    EXPECT_GE(clock.elapsed(), 2 * 1000);
     EXPECT_EQ(f.data.image.at(0, 2, Tag), "State Police");
     EXPECT_EQ(f.commands().count("MA002"), 3); // the channel is requested again from its start
     EXPECT_TRUE(f.env.prompter.shown.isEmpty());
@@ -228,6 +233,9 @@ TEST(ReadChannels, DroppedRepliesAreRetriedSilently)
 TEST(ReadChannels, TenthTimeOutEndsTheReadWithTheMessage)
 {
     LinkFixture f;
+    // Ten time-outs in a row: a shorter response time-out keeps the count the same and the
+    // test quick (the one-second value itself is proven above).
+    f.transport.setResponseTimeoutMs(250);
     f.sim->setChannel(1, simChannel(1554750, "NLEEC", 0, 3));
     FaultRule drop;
     drop.kind = FaultRule::Drop;

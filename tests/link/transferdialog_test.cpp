@@ -44,7 +44,7 @@ struct DialogFixture
     }
     void waitJob()
     {
-        for (int i = 0; i < 400 && (dialog->jobRunning() || !dialog->isVisible()); ++i)
+        for (int i = 0; i < 400 && dialog->jobRunning(); ++i)
             QTest::qWait(25);
     }
     TestEnv env;
