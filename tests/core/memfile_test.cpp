@@ -55,6 +55,63 @@ void expectFileContentEqual(const MemoryImage &want, const MemoryImage &got)
         EXPECT_EQ(got.fipsCodes[k], want.fipsCodes[k]);
 }
 
+// A Talmex file of version 1..7 holding src: 10 banks of 50 channels, then each later version
+// brings its further sections (tags, IDs, trunk data, search data, comments, active banks).
+QByteArray talmexFile(const MemoryImage &src, int version)
+{
+    auto quoted = [](const auto &values, int count) {
+        QString s;
+        for (int i = 0; i < count; ++i)
+            s += QStringLiteral(",\"") + values[i] + QLatin1Char('"');
+        return s;
+    };
+    QStringList t{QStringLiteral("TALMEX BC780 MEM V1.0%1").arg(version == 1 ? 0 : version)};
+    for (int b = 0; b < 10; ++b)
+        for (int c = 1; c <= 50; ++c) {
+            QString l = QString::number(b * 50 + c);
+            for (int f = 1; f < FieldCount; ++f)
+                l += QStringLiteral(",\"") + src.at(b, c, f) + QLatin1Char('"');
+            if (version >= 7)
+                l += QStringLiteral(",\"") + src.comments[c][b] + QLatin1Char('"');
+            t << l;
+        }
+    if (version >= 2) {
+        t << QStringLiteral(" ");
+        for (int n = 0; n < 12; ++n)
+            t << QStringLiteral("#$BT%1 ").arg(n) + src.bankTags[n];
+    }
+    if (version >= 3) {
+        for (int n = 0; n < 10; ++n)
+            t << QStringLiteral("SR%1 ,\"1\",\"2\"").arg(n);
+        for (int b = 0; b < 10; ++b)
+            for (int e = 0; e < 100; ++e)
+                t << QStringLiteral("TD%1 ").arg(b * 100 + e) + quoted(src.idEntries[b][e], 5);
+        for (int b = 0; b < 10; ++b)
+            t << QStringLiteral("TID%1 ").arg(b) + quoted(src.idListTags[b], 10);
+    }
+    if (version >= 4) {
+        for (int b = 0; b < 10; ++b)
+            t << QStringLiteral("TSI%1 ").arg(b) + quoted(src.trunkSystemSettings[b], 10);
+        for (int n = 0; n < 10; ++n)
+            t << QStringLiteral("#$TT%1 ").arg(n) + src.trunkType[n];
+        for (int b = 0; b < 10; ++b)
+            for (int r = 0; r < 3; ++r)
+                t << QStringLiteral("#$TBS%1").arg(b) + quoted(src.trunkBankSettings[b][r], version == 4 ? 3 : 8);
+    }
+    if (version >= 6)
+        for (int n = 0; n < 10; ++n)
+            t << QStringLiteral("#$SD%1").arg(n) + quoted(src.searchData[n], 10);
+    if (version >= 7) {
+        QStringList scan, search;
+        for (int b = 0; b < 10; ++b) {
+            scan << QString::number(src.scanBankActive[b]);
+            search << QString::number(src.searchBankActive[b]);
+        }
+        t << QStringLiteral("#$LKM") + quoted(scan, 10) << QStringLiteral("#$LKS") + quoted(search, 10);
+    }
+    return t.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
 } // namespace
 
 TEST_F(MemFile, RoundTripRestoresEverythingButDummyBankAndSearchRanges)
@@ -274,47 +331,7 @@ TEST_F(MemFile, TalmexFiles)
     // A Talmex V1.05 file: 10 banks x 50 channels without comments, tags, 10 skipped lines,
     // IDs, ID list tags, trunk systems, trunk types and eight trunk bank values per row.
     const MemoryImage src = filledImage();
-    QStringList t{QStringLiteral("TALMEX BC780 MEM V1.05")};
-    for (int b = 0; b < 10; ++b)
-        for (int c = 1; c <= 50; ++c) {
-            QString l = QString::number(b * 50 + c);
-            for (int f = 1; f < FieldCount; ++f)
-                l += QStringLiteral(",\"%1\"").arg(src.at(b, c, f));
-            t << l;
-        }
-    t << QStringLiteral(" ");
-    for (int n = 0; n < 12; ++n)
-        t << QStringLiteral("#$BT%1 %2").arg(n).arg(src.bankTags[n]);
-    for (int n = 0; n < 10; ++n)
-        t << QStringLiteral("SR%1 ,\"1\",\"2\"").arg(n);
-    for (int b = 0; b < 10; ++b)
-        for (int e = 0; e < 100; ++e)
-            t << QStringLiteral("TD%1 ,\"%2\",\"%3\",\"%4\",\"%5\",\"%6\"")
-                     .arg(b * 100 + e)
-                     .arg(src.idEntries[b][e][0], src.idEntries[b][e][1], src.idEntries[b][e][2],
-                          src.idEntries[b][e][3], src.idEntries[b][e][4]);
-    for (int b = 0; b < 10; ++b) {
-        QString l = QStringLiteral("TID%1 ").arg(b);
-        for (int k = 0; k < 10; ++k)
-            l += QStringLiteral(",\"%1\"").arg(src.idListTags[b][k]);
-        t << l;
-    }
-    for (int b = 0; b < 10; ++b) {
-        QString l = QStringLiteral("TSI%1 ").arg(b);
-        for (int k = 0; k < 10; ++k)
-            l += QStringLiteral(",\"%1\"").arg(src.trunkSystemSettings[b][k]);
-        t << l;
-    }
-    for (int n = 0; n < 10; ++n)
-        t << QStringLiteral("#$TT%1 %2").arg(n).arg(src.trunkType[n]);
-    for (int b = 0; b < 10; ++b)
-        for (int r = 0; r < 3; ++r) {
-            QString l = QStringLiteral("#$TBS%1").arg(b);
-            for (int k = 0; k < 8; ++k)
-                l += QStringLiteral(",\"%1\"").arg(src.trunkBankSettings[b][r][k]);
-            t << l;
-        }
-    writeBytes(path("t.mem"), t.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    writeBytes(path("t.mem"), talmexFile(src, 5));
 
     MemoryImage m;
     m.searchData[2][1] = QStringLiteral("old");
@@ -362,5 +379,37 @@ TEST_F(MemFile, TalmexFiles)
         EXPECT_EQ(br.message, c.message);
         EXPECT_EQ(x.at(4, 70, Frequency) == src.at(4, 70, Frequency), c.imageKept) << c.header.constData();
         EXPECT_EQ(x.comments[4][9] == src.comments[4][9], c.imageKept) << c.header.constData();
+    }
+}
+
+TEST_F(MemFile, TalmexVersionsReadTheirSections)
+{
+    const MemoryImage src = filledImage();
+    for (int v = 1; v <= 7; ++v) {
+        writeBytes(path("v.mem"), talmexFile(src, v));
+        MemoryImage m;
+        const MemReadResult r = readTalmexFile(m, path("v.mem"), 0);
+        ASSERT_EQ(r.status, MemReadResult::Ok) << "V" << v << " " << r.message.toStdString();
+        struct Section
+        {
+            const char *name;
+            int fromVersion;
+            bool read;
+        };
+        const Section sections[] = {
+            {"channels", 1, m.at(2, 50, Tag) == src.at(2, 50, Tag)},
+            {"bank tags", 2, m.bankTags[3] == src.bankTags[3]},
+            {"trunk IDs", 3, m.idEntries[4][99][4] == src.idEntries[4][99][4]},
+            {"ID list tags", 3, m.idListTags[4][9] == src.idListTags[4][9]},
+            {"trunk systems", 4, m.trunkSystemSettings[5][9] == src.trunkSystemSettings[5][9]},
+            {"trunk types", 4, m.trunkType[6] == src.trunkType[6]},
+            {"trunk bank values 1..3", 4, m.trunkBankSettings[7][2][2] == src.trunkBankSettings[7][2][2]},
+            {"trunk bank values 4..8", 5, m.trunkBankSettings[7][2][7] == src.trunkBankSettings[7][2][7]},
+            {"search data", 6, m.searchData[8][4] == src.searchData[8][4]},
+            {"comments", 7, m.comments[50][2] == src.comments[50][2]},
+            {"active banks", 7, m.scanBankActive == src.scanBankActive && m.searchBankActive == src.searchBankActive},
+        };
+        for (const Section &s : sections)
+            EXPECT_EQ(s.read, v >= s.fromVersion) << "V" << v << " " << s.name;
     }
 }
