@@ -96,7 +96,8 @@ QByteArray talmexFile(const MemoryImage &src, int version)
             t << QStringLiteral("#$TT%1 ").arg(n) + src.trunkType[n];
         for (int b = 0; b < 10; ++b)
             for (int r = 0; r < 3; ++r)
-                t << QStringLiteral("#$TBS%1").arg(b) + quoted(src.trunkBankSettings[b][r], version == 4 ? 3 : 8);
+                t << QStringLiteral("#$TBS%1").arg(b) +
+                         quoted(src.trunkBankSettings[b][r], version == 4 ? 3 : 8);
     }
     if (version >= 6)
         for (int n = 0; n < 10; ++n)
@@ -407,7 +408,8 @@ TEST_F(MemFile, TalmexVersionsReadTheirSections)
             {"trunk bank values 4..8", 5, m.trunkBankSettings[7][2][7] == src.trunkBankSettings[7][2][7]},
             {"search data", 6, m.searchData[8][4] == src.searchData[8][4]},
             {"comments", 7, m.comments[50][2] == src.comments[50][2]},
-            {"active banks", 7, m.scanBankActive == src.scanBankActive && m.searchBankActive == src.searchBankActive},
+            {"active banks", 7,
+             m.scanBankActive == src.scanBankActive && m.searchBankActive == src.searchBankActive},
         };
         for (const Section &s : sections)
             EXPECT_EQ(s.read, v >= s.fromVersion) << "V" << v << " " << s.name;
