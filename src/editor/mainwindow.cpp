@@ -423,9 +423,12 @@ bool MainWindow::shutDown()
     if (m_session.settings.window == 1) {
         WindowPlacement p;
         p.present = true;
+        // move() at start-up places the frame, so the position saved is the frame's, not the
+        // client area's (else the window creeps down by its title bar every run).
         const QRect g = normalGeometry();
-        p.left = g.left() * TwipsPerPixel;
-        p.top = g.top() * TwipsPerPixel;
+        const QPoint frame = geometry().topLeft() - pos();
+        p.left = (g.left() - frame.x()) * TwipsPerPixel;
+        p.top = (g.top() - frame.y()) * TwipsPerPixel;
         p.width = g.width() * TwipsPerPixel;
         p.height = g.height() * TwipsPerPixel;
         p.state = isMaximized() ? 2 : isMinimized() ? 1 : 0;

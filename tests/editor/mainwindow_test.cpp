@@ -474,6 +474,16 @@ TEST_F(WindowTest, WindowPlacementFromWindowDat)
     EXPECT_FALSE(win->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(win->size(), QSize(800, 600));
     EXPECT_EQ(win->pos(), QPoint(100, 200));
+
+    // Shut-down writes back the place the window was opened at, so it does not creep.
+    QFile::remove(env.home(QStringLiteral("window.dat")));
+    env.prompter.answer(Prompter::Ok);
+    env.prompter.answer(Prompter::No);
+    ASSERT_TRUE(win->close());
+    const WindowPlacement back = readWindowPlacement(env.session);
+    ASSERT_TRUE(back.present);
+    EXPECT_EQ(QRect(back.left, back.top, back.width, back.height), QRect(1500, 3000, 12000, 9000));
+    EXPECT_EQ(back.state, 0);
 }
 
 TEST_F(WindowTest, NewClearsTheGridAndNamesTheDocumentUntitled)
