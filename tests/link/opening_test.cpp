@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvel::test {
 namespace {
 
@@ -48,6 +50,40 @@ TEST(OpeningSequence, SilentScannerReleasesTheOptions)
     EXPECT_FALSE(f.data.scanner.namesReadOk);
     EXPECT_EQ(f.ui.statuses.last(), "");
     EXPECT_FALSE(f.commands().contains("TB A"));
+}
+
+TEST(ModelDetection, SilentScannerIsReportedByEachButtonAndNothingFollows)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<Outcome(TransferJob &, const TransferRequest &)> press;
+        QString text;
+    };
+    const Case cases[] = {
+        {"read", [](TransferJob &j, const TransferRequest &r) { return j.read(r); },
+         "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode"},
+        {"send", [](TransferJob &j, const TransferRequest &r) { return j.send(r); },
+         "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode."},
+        {"delete bank", [](TransferJob &j, const TransferRequest &r) { return j.deleteBank(r); },
+         "No scanner detected at comport. Check baudrate/comport is in remote mode"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkFixture f;
+        f.data.settings.expert = 1;
+        f.data.image.at(0, 1, Frequency) = QStringLiteral("0162.5500");
+        f.sim->goSilent();
+        TransferRequest r;
+        r.option = RangeOption::SingleBank;
+        r.bank = 0;
+        EXPECT_EQ(c.press(f.job, r), Outcome::NoScanner);
+        ASSERT_EQ(f.env.prompter.shown.size(), 1);
+        EXPECT_EQ(f.env.prompter.shown.first().text, c.text);
+        EXPECT_EQ(f.env.prompter.shown.first().icon, Prompter::Icon::Critical);
+        EXPECT_EQ(f.commands(), QByteArrayList({"SI", "SI"}));
+        EXPECT_EQ(f.data.image.at(0, 1, Frequency), "0162.5500");
+    }
 }
 
 } // namespace

@@ -123,6 +123,7 @@ TEST(SendChannels, RefusalsSendNothing)
         bool lastReadSingleBank;
         QList<Prompter::Button> answers;
         QStringList texts;
+        int expert = 0;
     };
     const QString reconfirm =
         "WARNING: Please re-confirm data upload.\r\nYou previously downloaded 1 bank and now you "
@@ -139,12 +140,20 @@ TEST(SendChannels, RefusalsSendNothing)
          true,
          {Prompter::Yes, Prompter::No},
          {confirmAll, reconfirm}},
+        {"re-confirmation asked of experts too",
+         RangeOption::AllBanks,
+         -1,
+         true,
+         {Prompter::No},
+         {reconfirm},
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LinkFixture f;
         putChannel(f.data.image, 1, "0162.5500", "A");
         f.data.lastReadSingleBank = c.lastReadSingleBank;
+        f.data.settings.expert = c.expert;
         f.env.prompter.answers = c.answers;
         TransferRequest r;
         r.option = c.option;
@@ -153,6 +162,7 @@ TEST(SendChannels, RefusalsSendNothing)
         EXPECT_EQ(f.env.prompter.texts(), c.texts);
         EXPECT_TRUE(f.commandsAfterDetection().isEmpty());
         EXPECT_EQ(f.data.lastReadSingleBank, c.lastReadSingleBank);
+        EXPECT_EQ(f.env.prompter.beeps, c.lastReadSingleBank ? 1 : 0); // the re-confirmation beeps
     }
 }
 
