@@ -52,6 +52,38 @@ TEST(OpeningSequence, SilentScannerReleasesTheOptions)
     EXPECT_FALSE(f.commands().contains("TB A"));
 }
 
+TEST(OpeningSequence, PollThatNeverSeesTheLastBankFails)
+{
+    struct Case
+    {
+        QByteArray dropped; // the scanner never answers this request
+        QString failure;    // last status text
+        int nameRounds;     // "Reading bank names" shown (one restart for the names)
+        bool namesReadOk;
+    };
+    const Case cases[] = {
+        {"TA B J", "Reading banknames failed.", 2, false},
+        {"TB J", "Reading trunktype failed.", 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failure.toStdString());
+        LinkFixture f;
+        f.sim->setTrunkType(2, 2);
+        f.data.image.trunkType[2] = QStringLiteral("5");
+        FaultRule drop;
+        drop.kind = FaultRule::Drop;
+        drop.match = c.dropped;
+        f.sim->addFault(drop);
+        EXPECT_EQ(f.job.open(TransferMode::Read), Outcome::Released);
+        EXPECT_EQ(f.ui.statuses.last(), c.failure);
+        EXPECT_EQ(f.ui.statuses.count("Reading bank names"), c.nameRounds);
+        EXPECT_EQ(f.data.scanner.namesReadOk, c.namesReadOk);
+        EXPECT_EQ(f.commands().contains("TB A"), c.namesReadOk); // trunk types follow good names only
+        EXPECT_EQ(f.data.image.trunkType[2], "5");               // nothing parsed, nothing replaced
+        EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+    }
+}
+
 TEST(ModelDetection, SilentScannerIsReportedByEachButtonAndNothingFollows)
 {
     struct Case
