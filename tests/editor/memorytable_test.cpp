@@ -112,6 +112,10 @@ TEST_F(WindowTest, CellEnterMovesDownAndCellRefusesNonNumericKeys)
     typeInGrid(QStringLiteral("14x6.5/2a"));
     EXPECT_EQ(grid()->currentIndex().row(), 4); // row 5 is next
     EXPECT_EQ(stored(4, Frequency), QStringLiteral("0146.5200"));
+    // The text box filters the same keys ("/" included).
+    click(7, Frequency);
+    typeInTextBox(QStringLiteral("1x46.5/2a"));
+    EXPECT_EQ(stored(7, Frequency), QStringLiteral("0146.5200"));
 }
 
 TEST_F(WindowTest, WithoutBandPlanModeAndStepStayEmpty)
@@ -156,6 +160,12 @@ TEST_F(WindowTest, OnOffModeAndListKeysWriteCodes)
         {PlDpl, "0", Qt::Key_Plus, Qt::KeypadModifier, "10"},
         {PlDpl, "5", Qt::Key_Space, Qt::ShiftModifier, "4"},
         {PlDpl, "0", Qt::Key_Minus, Qt::KeypadModifier, "0"},
+        // key 0: a double click on the cell
+        {Lockout, "0", 0, Qt::NoModifier, "1"},
+        {Mode, "2", 0, Qt::NoModifier, "0"}, // AM -> FM
+        {Step, "3", 0, Qt::NoModifier, "9"}, // 12.5 -> 20.0 on a UBC3300
+        {DelayTime, "0", 0, Qt::NoModifier, "2"},
+        {PlDpl, "0", 0, Qt::NoModifier, "1"},
     };
     openWindow(Model::UBC3300);
     int row = 1;
@@ -163,7 +173,13 @@ TEST_F(WindowTest, OnOffModeAndListKeysWriteCodes)
         SCOPED_TRACE(row);
         putChannel(row, QStringLiteral("0146.5200"), c.field, QLatin1String(c.initialCode));
         click(row, c.field);
-        QTest::keyClick(grid(), Qt::Key(c.key), c.mods);
+        if (c.key == 0) {
+            const QModelIndex i = grid()->model()->index(row - 1, columnOf(c.field));
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               grid()->visualRect(i).center());
+        } else {
+            QTest::keyClick(grid(), Qt::Key(c.key), c.mods);
+        }
         EXPECT_EQ(stored(row, c.field), QLatin1String(c.expected));
         ++row;
     }
