@@ -166,10 +166,10 @@ TEST_F(WindowTest, MenuEntriesCarryTheirCaptionsAndShortcuts)
     for (QAction *a : win->gridPopupMenu()->actions())
         if (!a->isSeparator())
             popup << QString(a->text()).remove(QLatin1Char('&'));
-    EXPECT_EQ(popup, QStringList({"Cut", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line",
-                                  "Copy Line", "Paste Line", "Clear Selected Lines", "Insert Line",
-                                  "Remove Selected Lines", "Shift Channel Up", "Shift Channel Down",
-                                  "Easy Fill", "Fill Down"}));
+    EXPECT_EQ(popup,
+              QStringList({"Cut", "Copy", "Paste", "Paste Frequencies", "Delete", "Cut Line", "Copy Line",
+                           "Paste Line", "Clear Selected Lines", "Insert Line", "Remove Selected Lines",
+                           "Shift Channel Up", "Shift Channel Down", "Easy Fill", "Fill Down"}));
 }
 
 // After a read from the scanner the text box shows channel 1's frequency of the current bank.
@@ -321,7 +321,7 @@ TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
     win->action(QStringLiteral("actClearCurrentBank"))->trigger();
     EXPECT_TRUE(image().isEmptyChannel(0, 1));
     EXPECT_EQ(image().at(2, 7, Frequency), QStringLiteral("0147.0000")); // other banks stay
-    EXPECT_EQ(image().searchData[3][0], QStringLiteral("0118.0000"));  // and the search ranges
+    EXPECT_EQ(image().searchData[3][0], QStringLiteral("0118.0000"));    // and the search ranges
     EXPECT_TRUE(env.session.undo.available(0));
 
     env.prompter.shown.clear();
