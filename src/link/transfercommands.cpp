@@ -51,6 +51,7 @@ void TransferCommands::readFromScanner()
     m_services.refreshModelCaption();
     s.doc.modified = true;
     m_services.redrawBank();
+    m_services.showFirstFrequencyInTextBox();
 }
 
 void TransferCommands::sendToScanner()

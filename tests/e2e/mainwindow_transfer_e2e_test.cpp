@@ -3,6 +3,7 @@
 
 #include "support/testenv.h"
 
+#include "editor/editorstrip.h"
 #include "editor/mainwindow.h"
 #include "link/transferdialog.h"
 #include "sim/scannersimulator.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -71,6 +73,10 @@ TEST(MainWindowTransfer, SendAndReadABankFromTheMenus)
     sim->setChannel(202, tower);
     sim->setBankName(2, "Airport");
     env.session.image.at(2, 2, Tag) = QStringLiteral("stale");
+    win.setCurrentBank(2);
+    GridSelection row2;
+    row2.anchorRow = row2.endRow = 2;
+    win.setSelection(row2); // the text box follows row 2 until the read ends
     driven = false;
     driveDialog(2, "command1", &driven);
     win.action(QStringLiteral("actReadDataFromScanner"))->trigger();
@@ -79,6 +85,7 @@ TEST(MainWindowTransfer, SendAndReadABankFromTheMenus)
     EXPECT_EQ(env.session.image.at(2, 2, Frequency), "0118.1000");
     EXPECT_EQ(env.session.image.at(2, 2, Tag), "Tower");
     EXPECT_EQ(env.session.image.bankTags[2], "Airport");
+    EXPECT_EQ(win.strip()->textBox()->text(), "0121.5000"); // channel 1 of the bank shown
     EXPECT_EQ(env.session.doc.name, "Untitled");
     EXPECT_TRUE(env.session.doc.modified);
     EXPECT_FALSE(env.session.transferOpen);

@@ -16,7 +16,11 @@ namespace {
 struct CountingServices : EditorServices
 {
     void commitGrid() override { ++commits; }
-    void redrawBank() override { ++redraws; }
+    void redrawBank() override
+    {
+        ++redraws;
+        after << QStringLiteral("redraw");
+    }
     void saveUndo() override {}
     void markModified() override {}
     int currentBank() const override { return 0; }
@@ -26,7 +30,9 @@ struct CountingServices : EditorServices
     void setProgress(int) override {}
     void refreshBankCaptions() override { ++bankCaptions; }
     void refreshModelCaption() override { ++modelCaptions; }
+    void showFirstFrequencyInTextBox() override { after << QStringLiteral("text box"); }
     int commits = 0, redraws = 0, bankCaptions = 0, modelCaptions = 0;
+    QStringList after; // redraws and text-box updates in the order they happened
 };
 
 struct CommandsFixture
@@ -83,8 +89,9 @@ TEST(TransferCommands, ReadChecksBeforeOpeningTheDialog)
         EXPECT_EQ(f.env.prompter.texts(), c.texts);
         EXPECT_EQ(f.opened.size(), c.opens ? 1 : 0);
         EXPECT_EQ(f.saves, c.saves);
-        if (!c.texts.isEmpty() && c.modified)
+        if (!c.texts.isEmpty() && c.modified) {
             EXPECT_EQ(f.env.prompter.shown.first().title, "Not Saved");
+        }
         EXPECT_EQ(f.env.session.doc.name, c.opens ? "Untitled" : "/tmp/a.mem");
         EXPECT_EQ(f.env.session.doc.modified, c.opens || c.modified);
     }
@@ -112,6 +119,8 @@ TEST(TransferCommands, ReadCopiesScannerBankNamesWhenAsked)
         EXPECT_EQ(f.services.bankCaptions, c.synctagsr == 1 && c.namesReadOk ? 1 : 0);
         EXPECT_EQ(f.services.modelCaptions, 1);
         EXPECT_EQ(f.services.commits, 1);
+        // The read ends on the redrawn bank with channel 1's frequency in the text box.
+        EXPECT_EQ(f.services.after, QStringList({"redraw", "text box"}));
     }
 }
 
@@ -125,6 +134,7 @@ TEST(TransferCommands, SendLeavesTheDocumentStateAlone)
     EXPECT_FALSE(f.env.session.doc.modified);
     EXPECT_EQ(f.env.session.doc.name, "/tmp/a.mem");
     EXPECT_EQ(f.services.modelCaptions, 1);
+    EXPECT_EQ(f.services.after, QStringList({"redraw"})); // the text box is left alone
 
     f.env.session.panelRunning = true;
     f.commands.sendToScanner();
