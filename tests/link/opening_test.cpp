@@ -84,36 +84,55 @@ TEST(OpeningSequence, PollThatNeverSeesTheLastBankFails)
     }
 }
 
-TEST(ModelDetection, SilentScannerIsReportedByEachButtonAndNothingFollows)
+TEST(ModelDetection, NoScannerIsReportedByEachButtonAndNothingFollows)
 {
+    using Press = std::function<Outcome(TransferJob &, const TransferRequest &)>;
+    const Press read = [](TransferJob &j, const TransferRequest &r) { return j.read(r); };
+    const Press send = [](TransferJob &j, const TransferRequest &r) { return j.send(r); };
+    const Press deleteBank = [](TransferJob &j, const TransferRequest &r) { return j.deleteBank(r); };
+    const QString readText =
+        "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode";
     struct Case
     {
         const char *name;
-        std::function<Outcome(TransferJob &, const TransferRequest &)> press;
-        QString text;
+        Press press;
+        bool portClosed; // otherwise the scanner stays silent
+        QStringList texts;
     };
     const Case cases[] = {
-        {"read", [](TransferJob &j, const TransferRequest &r) { return j.read(r); },
-         "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode"},
-        {"send", [](TransferJob &j, const TransferRequest &r) { return j.send(r); },
-         "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode."},
-        {"delete bank", [](TransferJob &j, const TransferRequest &r) { return j.deleteBank(r); },
-         "No scanner detected at comport. Check baudrate/comport is in remote mode"},
+        {"read", read, false, {readText}},
+        {"send",
+         send,
+         false,
+         {"No scanner detected at comport. Check baudrate/comport/scanner is in remote mode."}},
+        {"delete bank",
+         deleteBank,
+         false,
+         {"No scanner detected at comport. Check baudrate/comport is in remote mode"}},
+        {"closed port",
+         read,
+         true,
+         {"Another device/software is using the comport or the selected comport is not available in you "
+          "system.\r\nClose the other software or select the right comport in communication setup.",
+          readText}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         LinkFixture f;
         f.data.settings.expert = 1;
         f.data.image.at(0, 1, Frequency) = QStringLiteral("0162.5500");
-        f.sim->goSilent();
+        if (c.portClosed)
+            f.transport.close();
+        else
+            f.sim->goSilent();
         TransferRequest r;
         r.option = RangeOption::SingleBank;
         r.bank = 0;
         EXPECT_EQ(c.press(f.job, r), Outcome::NoScanner);
-        ASSERT_EQ(f.env.prompter.shown.size(), 1);
-        EXPECT_EQ(f.env.prompter.shown.first().text, c.text);
-        EXPECT_EQ(f.env.prompter.shown.first().icon, Prompter::Icon::Critical);
-        EXPECT_EQ(f.commands(), QByteArrayList({"SI", "SI"}));
+        EXPECT_EQ(f.env.prompter.texts(), c.texts);
+        for (const ScriptedPrompter::Shown &shown : f.env.prompter.shown)
+            EXPECT_EQ(shown.icon, Prompter::Icon::Critical);
+        EXPECT_EQ(f.commands(), c.portClosed ? QByteArrayList() : QByteArrayList({"SI", "SI"}));
         EXPECT_EQ(f.data.image.at(0, 1, Frequency), "0162.5500");
     }
 }
