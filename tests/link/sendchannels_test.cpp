@@ -279,6 +279,10 @@ TEST(DeleteBank, ClearsEveryChannelOfTheBankInTheScannerOnly)
     for (int n = 1; n <= 100; ++n)
         expected << QStringLiteral("PM%1 00000000").arg(n, 3, 10, QLatin1Char('0')).toLatin1();
     EXPECT_EQ(f.commandsAfterDetection(), expected);
+    EXPECT_EQ(f.ui.statuses.filter("Delete Channel ").size(), 100);
+    EXPECT_TRUE(f.ui.statuses.contains("Delete Channel 100"));
+    EXPECT_EQ(f.ui.statuses.last(), ""); // cleared at the end, the channel box back at 0
+    EXPECT_EQ(f.ui.channels.last(), "0");
     EXPECT_EQ(f.sim->channel(1).frequency, 0);
     EXPECT_EQ(f.sim->channel(100).frequency, 0);
     EXPECT_EQ(f.data.image.channels, before.channels);
