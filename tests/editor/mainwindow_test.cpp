@@ -201,6 +201,12 @@ TEST_F(WindowTest, ToolbarsHoldTheirButtonsInOrderWithImages)
     EXPECT_EQ(first->actions().last()->objectName(), QStringLiteral("actContents"));
     EXPECT_EQ(second->actions().first()->objectName(), QStringLiteral("actPrint"));
     EXPECT_EQ(second->actions().last()->objectName(), QStringLiteral("actShiftChannelDown"));
+    const QPair<const char *, const char *> tips[] = {{"actReadDataFromScanner", "Read data from scanner"},
+                                                      {"actSendDataToScanner", "Send data to scanner"},
+                                                      {"actContents", "Help contents"},
+                                                      {"actPrint", "Print option"}};
+    for (const auto &t : tips)
+        EXPECT_EQ(win->action(QLatin1String(t.first))->toolTip(), QLatin1String(t.second)) << t.first;
     for (QToolBar *bar : {first, second})
         for (QAction *a : bar->actions())
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
