@@ -234,7 +234,8 @@ bool MemoryGrid::handleKey(QKeyEvent *e)
             Q_EMIT edited();
         return true;
     }
-    return false;
+    // Other characters do nothing here; the view's own keyboard search would move the cursor.
+    return true;
 }
 
 void MemoryGrid::keyPressEvent(QKeyEvent *e)

@@ -185,6 +185,19 @@ TEST_F(WindowTest, OnOffModeAndListKeysWriteCodes)
     }
 }
 
+// Keys without a meaning in a list column leave the cell alone and do not search the column.
+TEST_F(WindowTest, StrayKeysInListColumnsDoNotMoveTheCursor)
+{
+    openWindow(Model::UBC3300);
+    putChannel(1, QStringLiteral("0146.5200"), Step, stepCode(QStringLiteral("5.0")));
+    putChannel(3, QStringLiteral("0147.5200"), Step, stepCode(QStringLiteral("20.0")));
+    click(1, Step);
+    QTest::keyClicks(grid(), QStringLiteral("2x"));
+    EXPECT_EQ(grid()->currentIndex().row(), 0);
+    EXPECT_EQ(stored(1, Step), stepCode(QStringLiteral("5.0")));
+    EXPECT_EQ(stored(3, Step), stepCode(QStringLiteral("20.0")));
+}
+
 TEST_F(WindowTest, LockOutKeyOverTenSelectedRows)
 {
     openWindow();
