@@ -37,7 +37,7 @@ QIcon fallbackIcon(const QString &letters, const QColor &colour)
     return QIcon(pm);
 }
 
-struct IconSpec
+struct IconChoice
 {
     const char *name;
     const char *theme;
@@ -46,7 +46,7 @@ struct IconSpec
 };
 
 // Theme icon names (freedesktop naming) and the fallback letters of each toolbar action.
-const IconSpec iconSpecs[] = {
+const IconChoice iconChoices[] = {
     {"actExit", "application-exit", "X", 0xa03030},
     {"actOpen", "document-open", "Op", 0x3060a0},
     {"actSave", "document-save", "Sv", 0x3060a0},
@@ -261,7 +261,7 @@ void MainWindow::createActions()
     help->addSeparator();
     addMenuAction(help, QStringLiteral("actAbout"), QStringLiteral("&About"));
 
-    for (const IconSpec &icon : iconSpecs) {
+    for (const IconChoice &icon : iconChoices) {
         if (QAction *a = m_actions.value(QLatin1String(icon.name))) {
             const QIcon fallback = fallbackIcon(QLatin1String(icon.letters), QColor(icon.colour));
             a->setIcon(*icon.theme ? QIcon::fromTheme(QLatin1String(icon.theme), fallback) : fallback);
