@@ -379,6 +379,13 @@ void MainWindow::refreshModelCaption()
     if (m_model.family() != m_session.settings.family() && !m_settingUp) {
         commitGrid();
         rebuildGridForFamily();
+        // The other family's saved widths, so that shut-down does not overwrite them with the
+        // defaults.
+        if (m_session.settings.tabwidth == 1) {
+            const QList<int> widths = readColumnWidths(m_session);
+            if (!widths.isEmpty())
+                applyColumnWidthsTwips(widths);
+        }
     }
 }
 

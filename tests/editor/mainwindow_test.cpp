@@ -307,6 +307,14 @@ TEST_F(WindowTest, SavedColumnWidthsApplyAtStartUp)
     EXPECT_EQ(grid()->columnWidth(0), 100);
     EXPECT_EQ(grid()->columnWidth(1), 200);
     EXPECT_EQ(grid()->columnWidth(9), 80);
+
+    // A model of the other family, detected while the program runs, brings its own saved widths.
+    settings().flags = ModelFlags::fromModel(Model::BC785D);
+    writeColumnWidths(env.session, {1500, 4500, 900, 900, 1050, 900, 900, 900, 900, 1200, 1200});
+    win->refreshModelCaption();
+    ASSERT_EQ(grid()->model()->columnCount(), 11);
+    EXPECT_EQ(grid()->columnWidth(1), 300);
+    EXPECT_EQ(grid()->columnWidth(4), 70);
 }
 
 TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
