@@ -184,6 +184,7 @@ bool TransferJob::readBankNames()
             m_ui.status(QString());
             return false;
         }
+        m_ui.diagnostic(QStringLiteral("33")); // the reply state of the bank-name poll
         QByteArray buffer;
         for (int counter = 1;; ++counter) {
             if (!m_t.waitDelay())
@@ -225,6 +226,7 @@ bool TransferJob::readTrunkTypes(TransferMode mode)
         m_ui.status(QString());
         return false;
     }
+    m_ui.diagnostic(QStringLiteral("34")); // the reply state of the trunk-type poll
     QByteArray buffer;
     for (int counter = 1;; ++counter) {
         if (!m_t.waitDelay())

@@ -39,6 +39,8 @@ TEST(OpeningSequence, ReadModeTakesBankNamesAndTrunkTypes)
         EXPECT_EQ(f.data.scanner.trunkType[0], "0");
         EXPECT_EQ(f.data.image.trunkType[2], c.imageTypeAfter);
         EXPECT_TRUE(f.ui.statuses.contains("Trunk type read Ok"));
+        // The diagnostic box shows the reply state each poll answers.
+        EXPECT_EQ(f.ui.diagnostics, c.namesRead ? QStringList({"33", "34"}) : QStringList({"34"}));
     }
 }
 
