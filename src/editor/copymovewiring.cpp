@@ -14,11 +14,7 @@ void wireCopyMoveFind(MainContext &ctx)
     Session &session = ctx.session;
     EditorServices &services = ctx.services;
     QWidget *window = ctx.window;
-    auto connectOp = [&ctx](const char *name, std::function<void()> handler) {
-        QAction *a = ctx.action(QLatin1String(name));
-        QObject::connect(a, &QAction::triggered, a, [handler] { handler(); });
-        ctx.claim(a);
-    };
+    auto connectOp = [&ctx](const char *name, std::function<void()> handler) { ctx.serve(name, std::move(handler)); };
 
     for (bool banks : {false, true}) {
         connectOp(banks ? "actCopyMoveSwapBanks" : "actCopyMoveSwapChannels", [&session, &services, window, banks] {

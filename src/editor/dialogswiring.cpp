@@ -30,11 +30,7 @@ void wireEditorDialogs(MainContext &ctx)
     Session &session = ctx.session;
     EditorServices &services = ctx.services;
     QWidget *window = ctx.window;
-    auto connectOp = [&ctx](const char *name, std::function<void()> handler) {
-        QAction *a = ctx.action(QLatin1String(name));
-        QObject::connect(a, &QAction::triggered, a, [handler] { handler(); });
-        ctx.claim(a);
-    };
+    auto connectOp = [&ctx](const char *name, std::function<void()> handler) { ctx.serve(name, std::move(handler)); };
 
     connectOp("actEasyFill", [&session, &services, window] {
         services.saveUndo();

@@ -27,6 +27,9 @@ struct MainContext
     std::function<void(std::function<void(int bank, int row)>)> onCurrentCellChanged;
     // Marks an action as served so the placeholder handler leaves it alone.
     std::function<void(QAction *)> claim;
+
+    // Connects the named action's triggered signal to the handler and claims the action.
+    void serve(const char *objectName, std::function<void()> handler);
 };
 
 // Action objectNames the feature modules rely on (the main window creates all of them):

@@ -313,15 +313,20 @@ int MainWindow::currentBank() const
     return m_session.currentBank;
 }
 
-void MainWindow::setCurrentBank(int bank)
+void MainWindow::selectWholeBank()
 {
-    // The whole bank is selected and snapshotted before the grid shows another one.
     GridSelection all;
     all.anchorRow = 1;
     all.endRow = ChannelsPerBank;
     all.anchorColumn = 1;
     all.endColumn = m_model.dataColumnCount();
     m_grid->setGridSelection(all);
+}
+
+void MainWindow::setCurrentBank(int bank)
+{
+    // The whole bank is selected and snapshotted before the grid shows another one.
+    selectWholeBank();
     saveUndo();
     m_model.clearCells();
     m_session.currentBank = qBound(0, bank, int(DummyBank));

@@ -96,6 +96,7 @@ private:
     void pasteFrequencies();
     void undo();
     void clearCurrentBank();
+    void selectWholeBank(); // rows 1..100, every data column
     void showBankEmptyStatus();
     void showKeyboardShortcuts();
     void showAbout();

@@ -79,14 +79,7 @@ void MainWindow::connectOwnCommands()
         selectWholeRows();
         paste();
     });
-    own("actSelectAll", [this] {
-        GridSelection all;
-        all.anchorRow = 1;
-        all.endRow = ChannelsPerBank;
-        all.anchorColumn = 1;
-        all.endColumn = m_model.dataColumnCount();
-        m_grid->setGridSelection(all);
-    });
+    own("actSelectAll", [this] { selectWholeBank(); });
     own("actClearCurrentBank", [this] { clearCurrentBank(); });
     own("actShowBankEmptyStatus", [this] { showBankEmptyStatus(); });
     own("actToolbar", [this](bool on) { toggleToolbars(on); });

@@ -47,11 +47,7 @@ struct Wiring
 void wireTableOperations(MainContext &ctx)
 {
     auto w = std::make_shared<Wiring>(Wiring{ctx.session, ctx.services});
-    auto connectOp = [&ctx, w](const char *name, std::function<void()> handler) {
-        QAction *a = ctx.action(QLatin1String(name));
-        QObject::connect(a, &QAction::triggered, a, [handler] { handler(); });
-        ctx.claim(a);
-    };
+    auto connectOp = [&ctx](const char *name, std::function<void()> handler) { ctx.serve(name, std::move(handler)); };
     auto simple = [&connectOp, w](const char *name, Operation op) {
         connectOp(name, [w, op] { w->run(op); });
     };
