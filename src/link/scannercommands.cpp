@@ -40,11 +40,15 @@ bool onOffValue(QChar c, QString *out)
     return false;
 }
 
+// A code is read like every number of the image: its leading number, 0 when there is none.
+// The table check leaves an empty delay of the BC785D family as it is (it reads as 0), so the
+// sender must read it as 0 too; otherwise the step sends nothing and the channel is retried
+// until the transfer gives up with a time-out.
 int codeOf(const QString &code, int max)
 {
-    bool ok = false;
-    const int v = code.trimmed().toInt(&ok);
-    return ok && v >= 0 && v <= max ? v : -1;
+    const double v = parseNumber(code.trimmed());
+    const int whole = int(v);
+    return whole == v && whole >= 0 && whole <= max ? whole : -1;
 }
 
 // A text that goes out inside a command: a line end in it would end the command early and

@@ -100,6 +100,27 @@ TEST(ScannerCommands, WriteForms)
     EXPECT_EQ(cmd::stepCommand("7"), "ST AUTO");
     EXPECT_EQ(cmd::stepCommand("10"), "");
     EXPECT_EQ(cmd::delayCommand("7"), "DLN -10");
+    // Codes read leniently, as the table check reads them: a field it leaves empty (the delay
+    // of a pasted frequency on the BC785D family) is code 0, never a step that sends nothing.
+    struct CodeCase
+    {
+        const char *code;
+        const char *delay;
+        const char *mode;
+        const char *step;
+    };
+    const CodeCase codes[] = {{"", "DLF", "RM FM", "ST 5K"},
+                              {" ", "DLF", "RM FM", "ST 5K"},
+                              {"x", "DLF", "RM FM", "ST 5K"},
+                              {" 3", "DLN +4", "RM NFM", "ST 12.5K"},
+                              {"8", "", "", "ST 6.25K"},
+                              {"-1", "", "", ""},
+                              {"1.5", "", "", ""}};
+    for (const CodeCase &c : codes) {
+        EXPECT_EQ(cmd::delayCommand(c.code), c.delay) << "'" << c.code << "'";
+        EXPECT_EQ(cmd::modeCommand(c.code), c.mode) << "'" << c.code << "'";
+        EXPECT_EQ(cmd::stepCommand(c.code), c.step) << "'" << c.code << "'";
+    }
     EXPECT_EQ(cmd::scanBanksCommand({1, 0, 1, 0, 1, 0, 0, 0, 0, 0}), "SB ACE");
     EXPECT_EQ(cmd::searchBanksCommand({}), "");
 }
