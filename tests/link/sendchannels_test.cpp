@@ -3,6 +3,8 @@
 
 #include "linkfixture.h"
 
+#include "core/tablecheck.h"
+
 #include <gtest/gtest.h>
 
 namespace korvel::test {
@@ -81,6 +83,22 @@ TEST(SendChannels, ExchangesPerChannelAndWhatTheScannerHolds)
         EXPECT_TRUE(held.beep);
         EXPECT_FALSE(held.lockout);
     }
+}
+
+TEST(SendChannels, ChannelHoldingOnlyAFrequencyGoesOutInOnePass)
+{
+    // A frequency pasted or easy-filled into an empty row leaves the other cells empty. On the
+    // BC785D family the table check keeps an empty delay (it reads as 0), so the channel must go
+    // out with code 0 everywhere instead of a step that sends nothing and retries the channel.
+    LinkFixture f;
+    f.data.image.at(0, 12, Frequency) = QStringLiteral("146.52");
+    checkTable(f.data.image, f.data.settings);
+    ASSERT_EQ(f.data.image.at(0, 12, DelayTime), QString());
+    ASSERT_EQ(f.job.send(rangeRequest(12, 12)), Outcome::Done);
+    EXPECT_EQ(f.commandsAfterDetection(),
+              QByteArrayList({"KEY07", "KEY07", "PM012 01465200", "ST 5K", "PM012 01465200", "LOF", "ATF",
+                              "ARF", "DLF", "BAF C 012", "TA C 012 ", "RM FM", "CS000"}));
+    EXPECT_EQ(f.sim->channel(12).delay, 0);
 }
 
 TEST(SendChannels, BankListMarksBanksWithoutData)
