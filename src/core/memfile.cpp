@@ -126,28 +126,28 @@ void readTrunkIds(SectionReader &in, MemoryImage &image)
         }
 }
 
-void readIdListTags(SectionReader &in, MemoryImage &image)
-{
-    for (int b = 0; b < 10; ++b) {
-        in.at(b, 0, 0);
-        in.item();
-        for (int l = 0; l < 10; ++l) {
-            in.at(b, l, 1);
-            image.idListTags[b][l] = in.item();
-        }
-    }
-}
-
-void readTrunkSystems(SectionReader &in, MemoryImage &image)
+// A prefix item per bank, then ten items into that bank's row of the table.
+template <typename Row>
+void readTenPerBank(SectionReader &in, std::array<Row, 10> &table)
 {
     for (int b = 0; b < 10; ++b) {
         in.at(b, 0, 0);
         in.item();
         for (int k = 0; k < 10; ++k) {
             in.at(b, k, 1);
-            image.trunkSystemSettings[b][k] = in.item();
+            table[b][k] = in.item();
         }
     }
+}
+
+void readIdListTags(SectionReader &in, MemoryImage &image)
+{
+    readTenPerBank(in, image.idListTags);
+}
+
+void readTrunkSystems(SectionReader &in, MemoryImage &image)
+{
+    readTenPerBank(in, image.trunkSystemSettings);
 }
 
 void readTrunkTypeLines(SectionReader &in, MemoryImage &image)

@@ -437,16 +437,14 @@ bool TableOps::removeDuplicates(int bank)
     return m_changed;
 }
 
-bool TableOps::centerTags(int bank)
+bool TableOps::rewriteTags(int bank, const std::function<QString(const QString &)> &justify)
 {
     if (!validBank(bank))
         return false;
     bool any = false;
     for (int c = 1; c <= ChannelsPerBank; ++c) {
         QString &tag = m_session.image.channels[Tag][c][bank];
-        QString t = tag.left(16).trimmed();
-        if (!t.isEmpty() && t.size() <= 15)
-            t = QString(centerPadding(int(t.size())), QLatin1Char(' ')) + t;
+        const QString t = justify(tag);
         if (t != tag) {
             changing();
             tag = t;
@@ -456,23 +454,24 @@ bool TableOps::centerTags(int bank)
     return any;
 }
 
+bool TableOps::centerTags(int bank)
+{
+    return rewriteTags(bank, [](const QString &tag) {
+        QString t = tag.left(16).trimmed();
+        if (!t.isEmpty() && t.size() <= 15)
+            t = QString(centerPadding(int(t.size())), QLatin1Char(' ')) + t;
+        return t;
+    });
+}
+
 bool TableOps::leftJustifyTags(int bank)
 {
-    if (!validBank(bank))
-        return false;
-    bool any = false;
-    for (int c = 1; c <= ChannelsPerBank; ++c) {
-        QString &tag = m_session.image.channels[Tag][c][bank];
+    return rewriteTags(bank, [](const QString &tag) {
         QString t = tag.left(16);
         if (!t.isEmpty() && t.size() <= 15)
             t = t.trimmed();
-        if (t != tag) {
-            changing();
-            tag = t;
-            any = true;
-        }
-    }
-    return any;
+        return t;
+    });
 }
 
 void TableOps::checkData(int bank, const GridSelection &sel)

@@ -59,6 +59,8 @@ public:
     void bandplanCheckAll();
 
 private:
+    // Replaces the tag of channels 1..100 of the bank by justify(tag); true when any changed.
+    bool rewriteTags(int bank, const std::function<QString(const QString &)> &justify);
     bool confirm();                 // "Are you sure?" unless expert
     void changing();
     void progress(int percent);
