@@ -28,7 +28,7 @@ DocumentCommands::DocumentCommands(Session &session, EditorServices &services)
 void DocumentCommands::showMessage(const QString &text)
 {
     if (m_session.prompter)
-        m_session.prompter->message(text, QString(), Prompter::Icon::Critical);
+        m_session.prompter->message(text, QString(), Prompter::Icon::None);
 }
 
 bool DocumentCommands::askSaveBeforeClearing()

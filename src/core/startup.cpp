@@ -48,7 +48,7 @@ bool loadSettings(Session &session, const SetupOverrides &overrides)
     readComFile(s, session.paths);
     if (!comPortValid(s)) {
         if (session.prompter)
-            session.prompter->message(badComPortMessage(s), QString(), Prompter::Icon::Critical);
+            session.prompter->message(badComPortMessage(s), QString(), Prompter::Icon::None);
         return false;
     }
 

@@ -89,6 +89,8 @@ TEST_F(Documents, OpenReportsBadFiles)
     env.files.answers << env.home("x.mem");
     EXPECT_FALSE(docs.open());
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("File is not compatible with this version.")});
+    EXPECT_EQ(env.prompter.shown.first().icon, Prompter::Icon::None);
+    EXPECT_EQ(env.prompter.shown.first().buttons, Prompter::Ok);
     EXPECT_EQ(s().image.at(0, 1, Frequency), QStringLiteral("0155.0000"));
     EXPECT_EQ(s().doc.name, env.home("current.mem"));
 
