@@ -164,92 +164,86 @@ Outcome TransferJob::open(TransferMode mode)
     return Outcome::Done;
 }
 
-// Bank-name poll: two requests, then once the scanner answers one request per communication
-// delay ("TA B A" .. "TA B J", then "TA B K") until both the first and the last bank's
-// marker have arrived. One restart, then "Reading banknames failed.".
+// The bank polls ("TA B", "TB"): the first requests one whole-second pause apart, then, once
+// the scanner answers (a scanner silent for 3 s gives the options back), one request per
+// communication delay ("A" .. "J", then "K") until the replies of bank A and bank J have both
+// arrived, for at most eleven rounds.
+TransferJob::Poll TransferJob::pollBanks(const BankPoll &poll, QByteArray &buffer)
+{
+    m_t.open();
+    m_t.flushInput();
+    for (int b = 0; b < poll.firstRequests; ++b) {
+        m_t.send(poll.query(b));
+        if (!m_t.waitSeconds(m_t.wholeSecondPause()))
+            return Poll::Abandoned;
+    }
+    if (m_t.awaitFirstByte(3000) != LineTransport::Reply::Ok) {
+        m_ui.status(QString());
+        return Poll::Abandoned;
+    }
+    m_ui.diagnostic(poll.replyState);
+    for (int counter = 1;; ++counter) {
+        if (!m_t.waitDelay())
+            return Poll::Abandoned;
+        buffer += m_t.readInput();
+        m_ui.status(poll.progress.arg(counter));
+        if (counter > 11)
+            return Poll::Exhausted;
+        if (buffer.contains(poll.firstMarker) && buffer.contains(poll.lastMarker))
+            return Poll::Complete;
+        m_t.send(poll.query(counter - 1));
+    }
+}
+
+// Bank names: one restart, then "Reading banknames failed.".
 bool TransferJob::readBankNames()
 {
+    const BankPoll poll{cmd::bankNameQuery, 2, QStringLiteral("33"), "TA B A ", "TA B J ",
+                        QStringLiteral("Read Bank Names/ %1")};
     for (int attempt = 0; attempt < 2; ++attempt) {
         m_ui.status(QStringLiteral("Reading bank names"));
-        m_t.open();
-        m_t.flushInput();
-        m_t.send(cmd::bankNameQuery(0));
-        if (!m_t.waitSeconds(m_t.wholeSecondPause()))
-            return false;
-        m_t.send(cmd::bankNameQuery(1));
-        if (!m_t.waitSeconds(m_t.wholeSecondPause()))
-            return false;
-        // Idle release: a scanner that stays silent for 3 s gives the options back.
-        if (m_t.awaitFirstByte(3000) != LineTransport::Reply::Ok) {
-            m_ui.status(QString());
-            return false;
-        }
-        m_ui.diagnostic(QStringLiteral("33")); // the reply state of the bank-name poll
         QByteArray buffer;
-        for (int counter = 1;; ++counter) {
-            if (!m_t.waitDelay())
-                return false;
-            buffer += m_t.readInput();
-            m_ui.status(QStringLiteral("Read Bank Names/ %1").arg(counter));
-            if (counter > 11) {
-                if (attempt == 0)
-                    break;
-                m_data.scanner.namesReadOk = false;
-                m_t.flushInput();
-                m_ui.status(QStringLiteral("Reading banknames failed."));
-                return false;
-            }
-            if (buffer.contains("TA B A ") && buffer.contains("TA B J ")) {
-                m_ui.status(QStringLiteral("Names Read Ok"));
-                m_data.scanner.namesReadOk = true;
-                for (int b = 0; b < 10; ++b)
-                    if (auto name = cmd::parseBankName(buffer, b))
-                        m_data.scanner.names[b] = *name;
-                m_ui.bankList(readBankItems(&m_data.scanner));
-                return true;
-            }
-            m_t.send(cmd::bankNameQuery(counter - 1));
+        const Poll result = pollBanks(poll, buffer);
+        if (result == Poll::Abandoned)
+            return false;
+        if (result == Poll::Complete) {
+            m_ui.status(QStringLiteral("Names Read Ok"));
+            m_data.scanner.namesReadOk = true;
+            for (int b = 0; b < 10; ++b)
+                if (auto name = cmd::parseBankName(buffer, b))
+                    m_data.scanner.names[b] = *name;
+            m_ui.bankList(readBankItems(&m_data.scanner));
+            return true;
         }
     }
+    m_data.scanner.namesReadOk = false;
+    m_t.flushInput();
+    m_ui.status(QStringLiteral("Reading banknames failed."));
     return false;
 }
 
 bool TransferJob::readTrunkTypes(TransferMode mode)
 {
+    const BankPoll poll{cmd::trunkTypeQuery, 1, QStringLiteral("34"), "TB A ", "TB J ",
+                        QStringLiteral("Read trunktype/%1")};
     m_ui.status(QStringLiteral("Reading trunk type"));
-    m_t.open();
-    m_t.flushInput();
-    m_t.send(cmd::trunkTypeQuery(0));
-    if (!m_t.waitSeconds(m_t.wholeSecondPause()))
-        return false;
-    if (m_t.awaitFirstByte(3000) != LineTransport::Reply::Ok) {
-        m_ui.status(QString());
-        return false;
-    }
-    m_ui.diagnostic(QStringLiteral("34")); // the reply state of the trunk-type poll
     QByteArray buffer;
-    for (int counter = 1;; ++counter) {
-        if (!m_t.waitDelay())
-            return false;
-        buffer += m_t.readInput();
-        m_ui.status(QStringLiteral("Read trunktype/%1").arg(counter));
-        if (counter > 11) {
-            m_t.flushInput();
-            m_ui.status(QStringLiteral("Reading trunktype failed."));
-            return false;
-        }
-        if (buffer.contains("TB A ") && buffer.contains("TB J ")) {
-            m_ui.status(QStringLiteral("Trunk type read Ok"));
-            for (int b = 0; b < 10; ++b) {
-                if (auto type = cmd::parseTrunkType(buffer, b))
-                    m_data.scanner.trunkType[b] = *type;
-                if (mode == TransferMode::Read)
-                    m_data.image.trunkType[b] = m_data.scanner.trunkType[b];
-            }
-            return true;
-        }
-        m_t.send(cmd::trunkTypeQuery(counter - 1));
+    const Poll result = pollBanks(poll, buffer);
+    if (result == Poll::Abandoned)
+        return false;
+    if (result == Poll::Exhausted) {
+        m_t.flushInput();
+        m_ui.status(QStringLiteral("Reading trunktype failed."));
+        return false;
     }
+    m_ui.status(QStringLiteral("Trunk type read Ok"));
+    for (int b = 0; b < 10; ++b) {
+        if (auto type = cmd::parseTrunkType(buffer, b))
+            m_data.scanner.trunkType[b] = *type;
+        if (mode == TransferMode::Read)
+            m_data.image.trunkType[b] = m_data.scanner.trunkType[b];
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- model detection

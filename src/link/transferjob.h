@@ -124,6 +124,17 @@ public:
 private:
     enum class Exchange { Ok, Timeout, LineTimeout, Stopped };
 
+    struct BankPoll
+    {
+        QString (*query)(int bank);
+        int firstRequests;     // requests sent before the scanner's first answer is awaited
+        QString replyState;    // shown in the diagnostic box while polling
+        const char *firstMarker;
+        const char *lastMarker;
+        QString progress;      // status text with %1 for the round
+    };
+    enum class Poll { Complete, Exhausted, Abandoned };
+    Poll pollBanks(const BankPoll &poll, QByteArray &buffer);
     bool readBankNames();
     bool readTrunkTypes(TransferMode mode);
     bool detectScanner(cmd::DetectPurpose purpose);
