@@ -291,6 +291,10 @@ void MainWindow::redrawBank()
     m_strip->setHelpBarVisible(m_session.settings.helpbar == 1);
     m_editor.redraw();
     m_grid->setGridSelection(keep);
+    // A redraw follows a change of the whole image (file, scanner, options): the grid now
+    // shows the image, so the used-tag list is rebuilt from it.
+    if (m_session.settings.option9 == 1)
+        m_session.rebuildEasyTags();
     m_strip->refreshEasyTags();
     m_strip->follow();
     updateCaption();

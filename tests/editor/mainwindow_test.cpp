@@ -412,6 +412,49 @@ TEST_F(WindowTest, EasyTagListsOfferUsedTags)
     EXPECT_EQ(stored(2, Tag), QStringLiteral("Alpha"));
 }
 
+// The all-banks list shows the tags of a file as soon as it is open, before any edit.
+TEST_F(WindowTest, EasyTagListFollowsAnOpenedFile)
+{
+    settings().option9 = 1;
+    MemoryImage source;
+    source.resetBankTables();
+    for (int b = 0; b < ScannerBanks; ++b)
+        for (int c = 1; c <= ChannelsPerBank; ++c)
+            source.at(b, c, Frequency) = QStringLiteral("0");
+    source.at(3, 7, Frequency) = QStringLiteral("0155.0150");
+    source.at(3, 7, Tag) = QStringLiteral("Harbour");
+    const QString mem = env.home(QStringLiteral("in.mem"));
+    ASSERT_TRUE(writeMemFile(source, settings(), mem).ok);
+    QStringList talmex{QStringLiteral("TALMEX 780 V1.00")};
+    for (int i = 1; i <= 500; ++i)
+        talmex << (i == 57 ? QStringLiteral("57,\"0151.0250\",\"Quarry\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\","
+                                            "\"0\",\"0\",\"0\",\"0\"")
+                           : QStringLiteral("%1,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"").arg(i));
+    QFile tf(env.home(QStringLiteral("tal.mem")));
+    ASSERT_TRUE(tf.open(QIODevice::WriteOnly));
+    tf.write(talmex.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    tf.close();
+
+    struct Case {
+        const char *action;
+        QString path;
+        QString tag;
+    };
+    const Case cases[] = {{"actOpen", mem, QStringLiteral("Harbour")},
+                          {"actOpenTalmexMemFile", tf.fileName(), QStringLiteral("Quarry")}};
+    openWindow();
+    auto *all = win->strip()->findChild<QComboBox *>(QStringLiteral("easyTagsAll"));
+    ASSERT_TRUE(all);
+    for (const Case &c : cases) {
+        env.files.answers << c.path;
+        win->action(QLatin1String(c.action))->trigger();
+        QStringList items;
+        for (int i = 0; i < all->count(); ++i)
+            items << all->itemText(i);
+        EXPECT_EQ(items, QStringList{c.tag}) << c.action;
+    }
+}
+
 TEST_F(WindowTest, CommitOnAnInvalidBankChangesNothing)
 {
     openWindow();
