@@ -400,6 +400,11 @@ void MainWindow::refreshModelCaption()
 
 void MainWindow::showFirstFrequencyInTextBox()
 {
+    // The text box edits the current cell, so the cursor goes to channel 1's frequency too:
+    // otherwise Enter in the box would copy channel 1's frequency over whatever cell (a tag,
+    // another channel) was current before the read.
+    m_grid->home();
+    m_strip->follow();
     m_strip->textBox()->setText(m_model.textOf(0, Frequency));
 }
 

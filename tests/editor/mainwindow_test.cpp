@@ -172,19 +172,26 @@ TEST_F(WindowTest, MenuEntriesCarryTheirCaptionsAndShortcuts)
                            "Shift Channel Up", "Shift Channel Down", "Easy Fill", "Fill Down"}));
 }
 
-// After a read from the scanner the text box shows channel 1's frequency of the current bank.
+// After a read from the scanner the text box shows channel 1's frequency of the current bank,
+// and Enter in the box then writes to channel 1, not to the cell that was current before.
 TEST_F(WindowTest, FirstFrequencyGoesIntoTheTextBox)
 {
-    openWindow();
-    win->setCurrentBank(2);
-    putChannel(1, QStringLiteral("0453.1250"));
-    putChannel(5, QStringLiteral("0155.5000"));
-    click(5, Frequency);
-    ASSERT_EQ(win->strip()->textBox()->text(), QStringLiteral("0155.5000"));
-    EditorServices &services = *win;
-    services.showFirstFrequencyInTextBox();
-    EXPECT_EQ(win->strip()->textBox()->text(), QStringLiteral("0453.1250"));
-    EXPECT_EQ(stored(5, Frequency), QStringLiteral("0155.5000")); // the grid is untouched
+    const Field before[] = {Frequency, Tag};
+    for (Field f : before) {
+        openWindow();
+        win->setCurrentBank(2);
+        putChannel(1, QStringLiteral("0453.1250"));
+        putChannel(5, QStringLiteral("0155.5000"), Tag, QStringLiteral("Depot"));
+        click(5, f);
+        EditorServices &services = *win;
+        services.showFirstFrequencyInTextBox();
+        EXPECT_EQ(win->strip()->textBox()->text(), QStringLiteral("0453.1250"));
+        QTest::keyClick(win->strip()->textBox(), Qt::Key_Return);
+        EXPECT_EQ(stored(1, Frequency), QStringLiteral("0453.1250")) << int(f);
+        EXPECT_EQ(stored(5, Frequency), QStringLiteral("0155.5000")) << int(f);
+        EXPECT_EQ(stored(5, Tag), QStringLiteral("Depot")) << int(f);
+        EXPECT_EQ(stored(1, Tag).trimmed(), QString()) << int(f);
+    }
 }
 
 TEST_F(WindowTest, ToolbarsHoldTheirButtonsInOrderWithImages)
