@@ -416,12 +416,19 @@ Outcome TransferJob::read(const TransferRequest &request)
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
     if (request.frequencies)
         return readChannels();
-    if (!(request.trunkIds || request.trunkBankSettings || request.searchEvents)) {
+    return transferOtherData(false);
+}
+
+// A transfer without the channels: only the trunk, ID and search phases that are ticked.
+Outcome TransferJob::transferOtherData(bool sending)
+{
+    if (!(m_request.trunkIds || m_request.trunkBankSettings || m_request.searchEvents)) {
         m_ui.busy(false);
-        m_ui.message(QStringLiteral("Please select which data you want to download."));
+        m_ui.message(sending ? QStringLiteral("Please select which data you want to upload.")
+                             : QStringLiteral("Please select which data you want to download."));
         return Outcome::Refused;
     }
-    if (!checkRange(false))
+    if (!checkRange(sending))
         return Outcome::Refused;
     if (!runDataPhases())
         return stopOutcome(Exchange::Stopped);
@@ -629,17 +636,7 @@ Outcome TransferJob::send(const TransferRequest &request)
     }
     if (request.frequencies)
         return sendChannels();
-    if (!(request.trunkIds || request.trunkBankSettings || request.searchEvents)) {
-        m_ui.busy(false);
-        m_ui.message(QStringLiteral("Please select which data you want to upload."));
-        return Outcome::Refused;
-    }
-    if (!checkRange(true))
-        return Outcome::Refused;
-    if (!runDataPhases())
-        return stopOutcome(Exchange::Stopped);
-    finalStep();
-    return Outcome::Done;
+    return transferOtherData(true);
 }
 
 Outcome TransferJob::sendChannels()

@@ -135,6 +135,7 @@ private:
     };
     enum class Poll { Complete, Exhausted, Abandoned };
     Poll pollBanks(const BankPoll &poll, QByteArray &buffer);
+    Outcome transferOtherData(bool sending);
     bool readBankNames();
     bool readTrunkTypes(TransferMode mode);
     bool detectScanner(cmd::DetectPurpose purpose);
