@@ -16,19 +16,46 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-const char *const Usage =
-    "usage: korvel-cli [options] COMMAND ...\n"
-    "  show FILE [--bank N]        print bank N (1..10, default 1) of a MEM file\n"
-    "  convert IN OUT [--talmex]   read a MEM (or Talmex) file and write it as MEM V1.02\n"
-    "  check IN OUT                read a MEM file, run the table check, write it\n"
-    "  read ... / send ...         transfer with the scanner\n"
-    "options: --home DIR  --user-config DIR  --model BC250D|BC296D|BC785D|BC796D|UBC3300\n"
-    "         --set KEY=VALUE (a setup.ini key for this run)\n";
+QString usageText()
+{
+    QString text = QStringLiteral("usage: korvel-cli [options] COMMAND ...\n");
+    for (const CliCommand &c : cliCommands())
+        for (const QString &line : QString::fromUtf8(c.usage).split(QLatin1Char('\n')))
+            text += QStringLiteral("  ") + line + QLatin1Char('\n');
+    text += QStringLiteral(
+        "options: --home DIR  --user-config DIR  --model BC250D|BC296D|BC785D|BC796D|UBC3300\n"
+        "         --set KEY=VALUE (a setup.ini key for this run)\n");
+    return text;
+}
 
 void print(std::FILE *f, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    cliPrint(f, text);
+}
+
+int runReadCommand(Session &session, const QStringList &args, std::FILE *, std::FILE *)
+{
+    return cliRead(session, args);
+}
+
+int runSendCommand(Session &session, const QStringList &args, std::FILE *, std::FILE *)
+{
+    return cliSend(session, args);
+}
+
+int runShowCommand(Session &session, const QStringList &args, std::FILE *out, std::FILE *err)
+{
+    return cliShow(session, args, out, err);
+}
+
+int runConvertCommand(Session &session, const QStringList &args, std::FILE *, std::FILE *err)
+{
+    return cliConvert(session, args, err);
+}
+
+int runCheckCommand(Session &session, const QStringList &args, std::FILE *, std::FILE *err)
+{
+    return cliCheck(session, args, err);
 }
 
 // Messages of the core go to standard error; a question takes the first of OK, Yes, No,
@@ -64,12 +91,22 @@ public:
 
 int usageError(std::FILE *err, const QString &message)
 {
-    print(err, message + QLatin1Char('\n'));
-    return ExitUsage;
+    return cliUsageError(err, message);
 }
 
-// Takes "--name VALUE" or "--name=VALUE" out of args; false with an error when VALUE is missing.
 bool takeOption(QStringList &args, const QString &name, QStringList *values, QString *error)
+{
+    return cliTakeOption(args, name, values, error);
+}
+
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return cliTakeFlag(args, name);
+}
+
+} // namespace
+
+bool cliTakeOption(QStringList &args, const QString &name, QStringList *values, QString *error)
 {
     for (int i = 0; i < args.size();) {
         const QString &a = args[i];
@@ -90,10 +127,40 @@ bool takeOption(QStringList &args, const QString &name, QStringList *values, QSt
     return true;
 }
 
-bool takeFlag(QStringList &args, const QString &name)
+bool cliTakeFlag(QStringList &args, const QString &name)
 {
     return args.removeAll(name) > 0;
 }
+
+void cliPrint(std::FILE *f, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+int cliUsageError(std::FILE *err, const QString &message)
+{
+    cliPrint(err, message + QLatin1Char('\n'));
+    return ExitUsage;
+}
+
+const std::vector<CliCommand> &cliCommands()
+{
+    // One line per command; features add theirs here.
+    static const std::vector<CliCommand> commands{
+        {"show", "show FILE [--bank N]        print bank N (1..10, default 1) of a MEM file",
+         runShowCommand},
+        {"convert", "convert IN OUT [--talmex]   read a MEM (or Talmex) file and write it as MEM V1.02",
+         runConvertCommand},
+        {"check", "check IN OUT                read a MEM file, run the table check, write it",
+         runCheckCommand},
+        {"read", "read ...                    read from the scanner (see read --help)", runReadCommand},
+        {"send", "send ...                    send to the scanner (see send --help)", runSendCommand},
+    };
+    return commands;
+}
+
+namespace {
 
 int readInto(Session &session, const QString &path, bool talmex, std::FILE *err)
 {
@@ -186,16 +253,17 @@ int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
         !takeOption(args, QStringLiteral("--set"), &sets, &error))
         return usageError(err, error);
     if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-        print(args.isEmpty() ? err : out, QLatin1String(Usage));
+        print(args.isEmpty() ? err : out, usageText());
         return args.isEmpty() ? ExitUsage : 0;
     }
     const QString command = args.takeFirst();
-    static const QStringList commands{QStringLiteral("show"), QStringLiteral("convert"),
-                                      QStringLiteral("check"), QStringLiteral("read"),
-                                      QStringLiteral("send")};
-    if (!commands.contains(command))
+    const CliCommand *found = nullptr;
+    for (const CliCommand &c : cliCommands())
+        if (command == QLatin1String(c.name))
+            found = &c;
+    if (!found)
         return usageError(err, QStringLiteral("Unknown command: ") + command + QLatin1Char('\n') +
-                                   QLatin1String(Usage));
+                                   usageText());
 
     Model model = Model::UBC3300;
     if (!models.isEmpty() && !modelFromName(models.last(), &model))
@@ -226,15 +294,7 @@ int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
     }
     loadProgramFolderData(session);
 
-    if (command == QLatin1String("show"))
-        return cliShow(session, args, out, err);
-    if (command == QLatin1String("convert"))
-        return cliConvert(session, args, err);
-    if (command == QLatin1String("check"))
-        return cliCheck(session, args, err);
-    if (command == QLatin1String("read"))
-        return cliRead(session, args);
-    return cliSend(session, args);
+    return found->run(session, args, out, err);
 }
 
 } // namespace korvel

@@ -12,10 +12,30 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <vector>
 
 namespace korvel {
 
 class Session;
+
+// One command of korvel-cli. Each feature keeps its commands in its own cli*.cpp file and
+// lists them once in cliCommands() (clicommands.cpp); run() gets the arguments after the
+// command name on a session whose settings are loaded, and returns the exit status.
+struct CliCommand
+{
+    const char *name;
+    const char *usage; // the usage line(s) without the program name, e.g. "show FILE [--bank N]"
+    int (*run)(Session &session, const QStringList &args, std::FILE *out, std::FILE *err);
+};
+const std::vector<CliCommand> &cliCommands();
+
+// Helpers shared by the command files.
+void cliPrint(std::FILE *f, const QString &text);
+int cliUsageError(std::FILE *err, const QString &message); // prints, returns 2
+// Takes "--name VALUE" or "--name=VALUE" out of args (every occurrence); false with an error
+// when VALUE is missing.
+bool cliTakeOption(QStringList &args, const QString &name, QStringList *values, QString *error);
+bool cliTakeFlag(QStringList &args, const QString &name);
 
 // Runs the command line (without the program name). Normal output goes to out, messages to
 // err; returns the exit status (0 success, 1 a file or scanner error, 2 a usage error).

@@ -94,9 +94,54 @@ QByteArray garble(const QByteArray &bytes)
 
 } // namespace
 
-ScannerSimulator::ScannerSimulator(Model model) : m_model(model), m_created(SimClock::now())
+ScannerSimulator::ScannerSimulator(Model model)
+    : m_model(model), m_created(SimClock::now()), m_now(m_created)
 {
+    installStandardModules();
     clearMemory();
+}
+
+ScannerSimulator::~ScannerSimulator() = default;
+
+void ScannerSimulator::addModule(std::unique_ptr<SimModule> module)
+{
+    std::lock_guard lock(m_mutex);
+    module->clear();
+    m_modules.push_back(std::move(module));
+}
+
+SimDisplay ScannerSimulator::display() const
+{
+    std::lock_guard lock(m_mutex);
+    SimDisplay d;
+    for (const auto &m : m_modules)
+        if (m->display(*this, d))
+            return d;
+    return SimDisplay();
+}
+
+QByteArray ScannerSimulator::lcdLine(const SimDisplay &d, int i)
+{
+    return "LCD" + QByteArray::number(i + 1) + " [" + d.text[i] + "][" + d.attributes[i] + ']';
+}
+
+SimTime ScannerSimulator::now() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_now;
+}
+
+qint64 ScannerSimulator::elapsedMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_now - m_created).count();
+}
+
+void ScannerSimulator::advanceTo(SimTime now)
+{
+    std::lock_guard lock(m_mutex);
+    if (now > m_now)
+        m_now = now;
 }
 
 Model ScannerSimulator::model() const
@@ -329,6 +374,8 @@ void ScannerSimulator::handleLine(const QByteArray &line, SimTime now)
     e.elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_created).count();
     e.command = line;
     m_transcript.append(e);
+    if (now > m_now)
+        m_now = now;
     queueReply(respond(line), number, line, now);
 }
 
@@ -439,11 +486,22 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         static const QRegularExpression digit(QStringLiteral("^KEY02 (\\d|10)$"));
         const QString s = QString::fromLatin1(cmd);
         const auto m = key.match(s);
-        if (m.hasMatch() && m.captured(1).toInt() <= 16)
+        if ((m.hasMatch() && m.captured(1).toInt() <= 16) || held.match(s).hasMatch() ||
+            digit.match(s).hasMatch()) {
+            for (const auto &module : m_modules)
+                module->key(*this, cmd);
             return Ok;
-        if (held.match(s).hasMatch() || digit.match(s).hasMatch())
-            return Ok;
+        }
         return Err;
+    }
+    if (cmd == "LCD" || (cmd.size() == 4 && cmd.startsWith("LCD") && cmd[3] >= '1' && cmd[3] <= '4')) {
+        const SimDisplay d = display();
+        if (cmd.size() == 4)
+            return lcdLine(d, cmd[3] - '1');
+        QByteArray r;
+        for (int i = 0; i < 4; ++i)
+            r += (i ? " " : "") + lcdLine(d, i);
+        return r;
     }
 
     // ---- channel selection and frequency
@@ -652,6 +710,9 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         m_trunkBank = b;
         return Ok;
     }
+    for (const auto &module : m_modules)
+        if (std::optional<QByteArray> reply = module->respond(*this, cmd))
+            return *reply;
     return Err;
 }
 
@@ -787,6 +848,8 @@ void ScannerSimulator::clearMemory()
     }
     m_selected = 1;
     m_trunkBank = -1;
+    for (const auto &m : m_modules)
+        m->clear();
 }
 
 QByteArray ScannerSimulator::trunkTypeText(int code)
@@ -837,6 +900,8 @@ void ScannerSimulator::toImage(MemoryImage &image) const
         image.scanBankActive[bank] = m_scanBanks[bank] ? 1 : 0;
         image.searchBankActive[bank] = m_searchBanks[bank] ? 1 : 0;
     }
+    for (const auto &m : m_modules)
+        m->toImage(image);
 }
 
 void ScannerSimulator::fromImage(const MemoryImage &image)
@@ -882,6 +947,8 @@ void ScannerSimulator::fromImage(const MemoryImage &image)
         m_scanBanks[bank] = image.scanBankActive[bank] != 0;
         m_searchBanks[bank] = image.searchBankActive[bank] != 0;
     }
+    for (const auto &m : m_modules)
+        m->fromImage(image);
 }
 
 } // namespace korvel

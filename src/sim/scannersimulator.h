@@ -76,6 +76,16 @@
 //   SB <letters>, CB <letters> -> "OK"  (the listed banks on, the others off)
 //   TBN b, TBNb          -> "OK" (selects the trunk bank)
 //
+//   LCD                  -> the four display lines, each "LCDn [" + 16 text characters + "][" +
+//                           16 attribute characters + "]", joined by one blank:
+//                           "LCD1 [...][...] LCD2 [...][...] LCD3 [...][...] LCD4 [...][...]"
+//   LCD1 .. LCD4         -> that one line alone, "LCDn [" + text + "][" + attributes + "]"
+//                           The display comes from the first module that shows something
+//                           (simmodule.h); without one the lines are blank.
+//
+// Everything else is offered to the modules (simmodule.h) in order; a command no module
+// answers gets "ERR".
+//
 // Timing
 // ------
 // Every call takes the current time. A reply becomes available at the time its command's CR
@@ -92,6 +102,7 @@
 // records what it gets, as a real scanner does with garbled framing.
 
 #include "core/values.h"
+#include "simmodule.h"
 
 #include <QByteArray>
 #include <QString>
@@ -100,8 +111,10 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace korvel {
 
@@ -170,6 +183,9 @@ class ScannerSimulator
 {
 public:
     explicit ScannerSimulator(Model model);
+    ~ScannerSimulator();
+    ScannerSimulator(const ScannerSimulator &) = delete;
+    ScannerSimulator &operator=(const ScannerSimulator &) = delete;
 
     Model model() const;
     int family() const;
@@ -226,7 +242,29 @@ public:
     bool searchBank(int bank) const;
     void setSearchBank(int bank, bool on);
     int selectedTrunkBank() const; // -1 = none selected yet
-    void clearMemory();            // factory state
+    void clearMemory();            // factory state (the modules' too)
+
+    // ---- modules (simmodule.h)
+    void addModule(std::unique_ptr<SimModule> module);
+    // The first module of type T, or null.
+    template<class T>
+    T *module() const
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto &m : m_modules)
+            if (auto *t = dynamic_cast<T *>(m.get()))
+                return t;
+        return nullptr;
+    }
+    // The display as the "LCD" replies show it now.
+    SimDisplay display() const;
+    // The time of the command being handled (or of the last one), and the time since the
+    // simulator was created: modules with a timeline use them.
+    SimTime now() const;
+    qint64 elapsedMs() const;
+    SimTime created() const { return m_created; }
+    // Sets the time the modules see when no command is being handled (a tool's clock).
+    void advanceTo(SimTime now);
 
     // The memory as the program's image holds it: channels of banks 0..9, bank names as
     // bank tags, trunk types, priority channels, scan and search banks. fromImage() reads the
@@ -249,6 +287,8 @@ private:
         SimTime dueOf(int index) const { return start + perByte * (index + 1); }
     };
 
+    void installStandardModules(); // simmodules.cpp
+    static QByteArray lcdLine(const SimDisplay &d, int i);
     void handleLine(const QByteArray &line, SimTime now);
     QByteArray respond(const QByteArray &cmd);
     QByteArray recordLine(int n) const;
@@ -259,7 +299,9 @@ private:
     SimChannel &sel();
     std::chrono::nanoseconds byteTime() const;
 
-    mutable std::mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
+    std::vector<std::unique_ptr<SimModule>> m_modules;
+    SimTime m_now;
     Model m_model;
     SimTime m_created;
 

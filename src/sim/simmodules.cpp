@@ -1,0 +1,28 @@
+#include "scannersimulator.h"
+#include "simmodule.h"
+
+namespace korvel {
+
+SimDisplay::SimDisplay()
+{
+    for (int i = 0; i < 4; ++i)
+        setLine(i, {});
+}
+
+void SimDisplay::setLine(int i, const QByteArray &lineText, const QByteArray &lineAttributes)
+{
+    text.at(i) = lineText.left(16).leftJustified(16, ' ');
+    attributes.at(i) = lineAttributes.left(16).leftJustified(16, ' ');
+}
+
+void SimDisplay::setInverse(int i, const QByteArray &lineText)
+{
+    setLine(i, lineText, QByteArray(16, '*'));
+}
+
+// The standard modules every simulated scanner has, in the order they are consulted.
+void ScannerSimulator::installStandardModules()
+{
+}
+
+} // namespace korvel
