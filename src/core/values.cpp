@@ -176,6 +176,130 @@ QStringList stepListForModel(Model m)
     return l;
 }
 
+// ---------------------------------------------------------------- search banks
+
+namespace {
+
+struct SearchStep
+{
+    const char *text;     // editor, export and listings
+    const char *menuText; // the scanner's menu line
+};
+
+// Index = step code.
+const SearchStep SearchSteps[11] = {
+    {"-", ""},           {"5", "5KHz"},     {"7.5", "7.5KHz"},   {"10", "10KHz"},
+    {"12.5", "12.5KHz"}, {"25", "25KHz"},   {"50", "50KHz"},     {"100", "100KHz"},
+    {"Auto", "AUTO"},    {"6.25", "6.25KHz"}, {"20", "20KHz"},
+};
+
+const char *const SearchModeMenuTexts[6] = {"", "AM", "FM", "WFM", "NFM", "AUTO"};
+
+int searchCode(const QString &code, int last)
+{
+    const QString t = code.trimmed();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n >= 0 && n <= last ? n : -1;
+}
+
+} // namespace
+
+const QStringList &searchModeTexts()
+{
+    static const QStringList t{QStringLiteral("-"),   QStringLiteral("AM"),  QStringLiteral("FM"),
+                               QStringLiteral("WFM"), QStringLiteral("NFM"), QStringLiteral("Auto")};
+    return t;
+}
+
+QString searchModeText(const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return searchModeTexts().first();
+    const int n = searchCode(code, 5);
+    return n < 0 ? code : searchModeTexts().at(n);
+}
+
+QString menuOptionLine(const QString &digit, const QString &text)
+{
+    return QLatin1Char('[') + (digit + QLatin1Char(':') + text).leftJustified(16, QLatin1Char(' '), true) +
+           QStringLiteral("][*****");
+}
+
+QString searchModeMenuLine(int code)
+{
+    if (code < 1 || code > 5)
+        return QString();
+    return menuOptionLine(QString::number(code), QLatin1String(SearchModeMenuTexts[code]));
+}
+
+QString searchStepText(const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return QLatin1String(SearchSteps[0].text);
+    const int n = searchCode(code, 10);
+    return n < 0 ? code : QLatin1String(SearchSteps[n].text);
+}
+
+int searchStepCodeOfText(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (int c = 1; c <= 10; ++c)
+        if (t.compare(QLatin1String(SearchSteps[c].text), Qt::CaseInsensitive) == 0)
+            return c;
+    return 0;
+}
+
+QString searchStepMenuText(int code)
+{
+    return code >= 1 && code <= 10 ? QLatin1String(SearchSteps[code].menuText) : QString();
+}
+
+QVector<int> searchStepMenu(Model m)
+{
+    switch (m) {
+    case Model::BC250D:
+    case Model::BC785D: return {1, 2, 3, 4, 5, 6, 7, 8};
+    case Model::BC296D:
+    case Model::BC796D: return {1, 9, 2, 3, 4, 5, 6, 7, 8};
+    case Model::UBC3300: return {1, 9, 2, 3, 4, 10, 5, 6, 7, 8};
+    }
+    return {};
+}
+
+int searchStepMenuOption(Model m, int code)
+{
+    if (code < 1 || code > 10)
+        return -1;
+    const int i = searchStepMenu(m).indexOf(code);
+    return i < 0 ? -1 : i + 1;
+}
+
+bool modelHasSearchStep(Model m, int code)
+{
+    return searchStepMenuOption(m, code) > 0;
+}
+
+int searchStepCodeAtOption(Model m, int option)
+{
+    const QVector<int> menu = searchStepMenu(m);
+    if (option == 0)
+        option = 10;
+    return option >= 1 && option <= menu.size() ? menu.at(option - 1) : 0;
+}
+
+QString searchStepMenuDigit(Model m, int code)
+{
+    const int option = searchStepMenuOption(m, code);
+    return option < 0 ? QString() : QString::number(option % 10);
+}
+
+QString searchStepMenuLine(Model m, int code)
+{
+    const QString digit = searchStepMenuDigit(m, code);
+    return digit.isEmpty() ? QString() : menuOptionLine(digit, searchStepMenuText(code));
+}
+
 // ---------------------------------------------------------------- delay
 
 static const QStringList &delayTexts785()

@@ -47,6 +47,44 @@ QString stepCode(const QString &text);
 const QStringList &stepTexts();              // in code order 0..9
 QStringList stepListForModel(Model m);       // the editor's list, without the empty entry
 
+// ---- search banks: searchData column 2 (mode) and column 3 (step)
+//
+// Search mode codes: 0 none, 1 AM, 2 FM, 3 WFM, 4 NFM, 5 Auto. They are the option numbers of
+// the scanner's search-bank mode menu on every model.
+//
+// Search step codes: the one scheme searchData, MEM files, the editor, the transfer, the CSV
+// export and the listings share. The codes are model-independent:
+//
+//     0 none     1 5 kHz    2 7.5 kHz   3 10 kHz   4 12.5 kHz   5 25 kHz
+//     6 50 kHz   7 100 kHz  8 Auto      9 6.25 kHz 10 20 kHz
+//
+// A model's search-bank step menu lists the steps it has in rising order with Auto last; the
+// option number is the position in that menu (the tenth option is pressed and shown as "0"):
+//
+//     BC250D, BC785D   1:5  2:7.5   3:10   4:12.5  5:25    6:50  7:100  8:Auto
+//     BC296D, BC796D   1:5  2:6.25  3:7.5  4:10    5:12.5  6:25  7:50   8:100  9:Auto
+//     UBC3300          1:5  2:6.25  3:7.5  4:10    5:12.5  6:20  7:25   8:50   9:100  0:Auto
+//
+// Reading a bank turns the selected option line into its code; sending presses the option
+// digit of the code on the connected model; the range editor's step list holds "-" and then
+// the menu in the same order, so list position n is option n. A code the model's menu lacks
+// (6.25 kHz on the BC250D and BC785D, 20 kHz everywhere but on the UBC3300) is never sent.
+QString searchModeText(const QString &code);     // "-" for none, "AM" .. "Auto"; others as is
+const QStringList &searchModeTexts();            // "-", "AM", "FM", "WFM", "NFM", "Auto"
+QString searchModeMenuLine(int code);            // "[1:AM            ][*****"; "" for others
+QString searchStepText(const QString &code);     // "-" for none, "5" .. "Auto", "6.25", "20"
+int searchStepCodeOfText(const QString &text);   // the inverse; 0 for any other text
+QString searchStepMenuText(int code);            // "5KHz" .. "AUTO" as the menu shows it
+QVector<int> searchStepMenu(Model m);            // codes in menu order, option 1 first
+bool modelHasSearchStep(Model m, int code);      // code 1..10 is in the model's menu
+int searchStepMenuOption(Model m, int code);     // 1..10 (1-based menu position), -1 lacking
+int searchStepCodeAtOption(Model m, int option); // option 1..10 (0 = 10); 0 when none
+QString searchStepMenuDigit(Model m, int code);  // "1" .. "9", "0"; "" when lacking
+QString searchStepMenuLine(Model m, int code);   // "[6:20KHz         ][*****"; "" lacking
+// The option line the display shows for a selected option: "[" + digit + ":" + text,
+// padded with blanks to 16 characters after the bracket, then "][*****".
+QString menuOptionLine(const QString &digit, const QString &text);
+
 // ---- delay per model family
 QString delayText(const QString &code, int family);
 QString delayCode(const QString &text, int family);
