@@ -1,7 +1,5 @@
 #include "defaultdata.h"
 
-#include "memorytablemodel.h"
-
 #include "core/settings.h"
 #include "core/values.h"
 
@@ -14,15 +12,15 @@ QStringList defaultDataChoices(int index, int family)
     return {QStringLiteral("Off"), QStringLiteral("On")};
 }
 
-void applyDefaultData(MemoryTableModel &model, int row, const Settings &settings)
+void applyDefaultData(int family, const Settings &settings,
+                      const std::function<void(Field, const QString &)> &setCell)
 {
-    const int family = model.family();
     auto enabled = [&settings](int i) { return settings.defEnabled[i] == 1; };
     auto onOff = [&settings](int i) {
         return settings.defValues[i] == 1 ? QStringLiteral("On") : QStringLiteral("Off");
     };
     if (enabled(DefTrunk))
-        model.setTextOf(row, Trunk, onOff(DefTrunk));
+        setCell(Trunk, onOff(DefTrunk));
     if (enabled(DefDelay)) {
         const int v = settings.defValues[DefDelay];
         QString text;
@@ -32,16 +30,16 @@ void applyDefaultData(MemoryTableModel &model, int row, const Settings &settings
             const QStringList list = delayListForFamily(1);
             text = list.value(v < 0 || v >= list.size() ? 0 : v);
         }
-        model.setTextOf(row, DelayTime, text);
+        setCell(DelayTime, text);
     }
     if (enabled(DefBeep))
-        model.setTextOf(row, Beep, onOff(DefBeep));
+        setCell(Beep, onOff(DefBeep));
     if (enabled(DefLockout))
-        model.setTextOf(row, Lockout, onOff(DefLockout));
+        setCell(Lockout, onOff(DefLockout));
     if (enabled(DefAttenuator))
-        model.setTextOf(row, Attenuator, onOff(DefAttenuator));
+        setCell(Attenuator, onOff(DefAttenuator));
     if (family == 1 && enabled(DefRecord))
-        model.setTextOf(row, Record, onOff(DefRecord));
+        setCell(Record, onOff(DefRecord));
 }
 
 } // namespace korvel

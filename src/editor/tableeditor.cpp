@@ -309,7 +309,8 @@ void TableEditor::enterFrequency(const QString &typed, bool fromCell, const QLis
             m_model.setTextOf(r, Mode, e.modeText);
         if (!e.stepText.isEmpty())
             m_model.setTextOf(r, Step, e.stepText);
-        applyDefaultData(m_model, r, m_session.settings);
+        applyDefaultData(m_model.family(), m_session.settings,
+                         [this, r](Field f, const QString &t) { m_model.setTextOf(r, f, t); });
     }
     m_session.markModified();
 }
