@@ -1,0 +1,390 @@
+#include "soapclient.h"
+
+#include "core/prompter.h"
+
+#include <QAuthenticator>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace korvel {
+
+namespace {
+
+constexpr const char *ApplicationNumber = "250";
+
+// The transport errors that mean "no connection to the resource".
+bool isConnectError(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendLatin1(const QString &path, const QString &text)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(text.toLatin1());
+}
+
+} // namespace
+
+SoapClient::SoapClient(Prompter *prompter, QObject *parent) : QObject(parent), m_prompter(prompter)
+{
+    m_config.cacheFolder = defaultCacheFolder();
+    m_config.logFolder = defaultLogFolder();
+    // The description download may be answered with an HTTP login request: hand it the
+    // account once. Calls carry the account in their authInfo block instead.
+    connect(&m_nam, &QNetworkAccessManager::authenticationRequired, this,
+            [this](QNetworkReply *reply, QAuthenticator *auth) {
+                if (reply->property("korvelWsdl").toBool() && !reply->property("korvelAuthTried").toBool()) {
+                    reply->setProperty("korvelAuthTried", true);
+                    auth->setUser(m_user);
+                    auth->setPassword(m_password);
+                }
+            });
+}
+
+SoapClient::~SoapClient()
+{
+    cancel();
+}
+
+QString SoapClient::defaultCacheFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("vandrelsoap/KORVEL"));
+}
+
+QString SoapClient::defaultLogFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void SoapClient::setCredentials(const QString &user, const QString &password)
+{
+    m_user = user;
+    m_password = password;
+}
+
+bool SoapClient::setDebug(bool on)
+{
+    m_debug = on;
+    if (!on && QFile::exists(soapLogPath()))
+        return QFile::remove(soapLogPath());
+    return false;
+}
+
+QString SoapClient::cachePath() const
+{
+    return QDir(m_config.cacheFolder).filePath(QStringLiteral("RR_Soap.wsdl"));
+}
+
+QString SoapClient::faultLogPath() const
+{
+    return QDir(m_config.cacheFolder).filePath(QStringLiteral("faultlog.txt"));
+}
+
+QString SoapClient::soapLogPath() const
+{
+    return QDir(m_config.logFolder).filePath(QStringLiteral("soaplog.txt"));
+}
+
+bool SoapClient::ensureCacheFolder() const
+{
+    // Two levels, each only when missing: .../vandrelsoap, then .../vandrelsoap/KORVEL.
+    QDir leaf(m_config.cacheFolder);
+    QDir parent = leaf;
+    parent.cdUp();
+    if (!parent.exists())
+        QDir().mkpath(parent.absolutePath());
+    if (!leaf.exists())
+        QDir().mkpath(leaf.absolutePath());
+    return leaf.exists();
+}
+
+void SoapClient::writeSoapLog(const QString &entry)
+{
+    if (!m_debug)
+        return;
+    QDir().mkpath(m_config.logFolder);
+    appendLatin1(soapLogPath(), QStringLiteral(" \r\n") + maskSecret(entry, m_password) + QStringLiteral("\r\n"));
+}
+
+void SoapClient::show(const QString &text, int icon)
+{
+    if (m_prompter)
+        m_prompter->message(text, QString(), icon ? Prompter::Icon::Critical : Prompter::Icon::None);
+}
+
+QString SoapClient::timeoutText() const
+{
+    return QStringLiteral("The web service did not answer within %1 seconds.").arg((m_config.timeoutMs + 999) / 1000);
+}
+
+QNetworkReply *SoapClient::start(QNetworkReply *reply,
+                                 std::function<void(QNetworkReply *, bool, bool)> finished)
+{
+    const bool wasBusy = isBusy();
+    m_inFlight.append(reply);
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply] {
+        reply->setProperty("korvelTimedOut", true);
+        reply->abort();
+    });
+    timer->start(m_config.timeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, finished = std::move(finished)] {
+        m_inFlight.removeAll(reply);
+        const bool timedOut = reply->property("korvelTimedOut").toBool();
+        const bool cancelled = reply->property("korvelCancelled").toBool();
+        finished(reply, timedOut, cancelled);
+        reply->deleteLater();
+        if (!isBusy())
+            Q_EMIT busyChanged(false);
+    });
+    if (!wasBusy)
+        Q_EMIT busyChanged(true);
+    return reply;
+}
+
+void SoapClient::cancel()
+{
+    const auto flights = m_inFlight;
+    for (const QPointer<QNetworkReply> &r : flights)
+        if (r) {
+            r->setProperty("korvelCancelled", true);
+            r->abort();
+        }
+}
+
+void SoapClient::initService(std::function<void(bool)> done)
+{
+    m_catalogue.clear();
+    writeSoapLog(QStringLiteral("INITSOAP"));
+    const QString path = cachePath();
+    writeSoapLog(path + QStringLiteral("INITSOAP1 "));
+    writeSoapLog(QStringLiteral("INITSOAP3 False"));
+
+    QFile cache(path);
+    if (cache.exists()) {
+        // The description as stored, its line breaks dropped.
+        QString text;
+        if (cache.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = cache.readAll().split('\n');
+            for (QByteArray line : lines) {
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                text += QString::fromUtf8(line);
+            }
+        }
+        writeSoapLog(QStringLiteral("1INITSOAP4 FILE EXISTS"));
+        writeSoapLog(QStringLiteral("INITSOAP5 True"));
+        finishInit(true, text, std::move(done));
+        return;
+    }
+
+    const QString url = m_config.endpointBase + QStringLiteral("?wsdl&v=4");
+    writeSoapLog(url + QStringLiteral("INITSOAP6 FILE DOES NOT EXIST"));
+    writeSoapLog(QStringLiteral("INITSOAP CALL GETSOURCE"));
+    fetchServiceDescription(url, [this, path, done = std::move(done)](bool ok, const QString &text) mutable {
+        if (!ok) {
+            writeSoapLog(QStringLiteral("ERROR: GET WSDL SOURCE FALSE!"));
+            show(QStringLiteral("Error, can't load WSDL site, check firewall settings"));
+            done(false);
+            return;
+        }
+        writeSoapLog(QStringLiteral("INITSOAP GET WSDL SOURCE"));
+        writeSoapLog(QStringLiteral("INITSOAP GET WSDL SOURCE:") + text);
+        ensureCacheFolder();
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.write(text.toUtf8());
+            f.write("\n");
+        }
+        writeSoapLog(QStringLiteral("INITSOAP6 FHnd:1"));
+        writeSoapLog(QStringLiteral("INITSOAP6 INITSOAP: True"));
+        finishInit(true, text, std::move(done));
+    });
+}
+
+void SoapClient::finishInit(bool ok, const QString &text, std::function<void(bool)> done)
+{
+    if (text.trimmed().isEmpty()) {
+        writeSoapLog(QStringLiteral("INITSOAP7 WSDL = empty, exit function!"));
+    } else {
+        writeSoapLog(QStringLiteral("INITSOAP8 calling ParseWSDL"));
+        writeSoapLog(QStringLiteral("PARSEWSDL "));
+        QStringList errors;
+        m_catalogue.parseWsdl(text, &errors);
+        for (const QString &e : errors) {
+            writeSoapLog(QStringLiteral("PARSEWSDL ERRORS: ") + e);
+            if (m_prompter)
+                m_prompter->message(QStringLiteral("ParseWSDL: ") + e, QString(), Prompter::Icon::Critical);
+        }
+        writeSoapLog(QStringLiteral("PARSEWSDL EXIT"));
+    }
+    done(ok);
+}
+
+void SoapClient::fetchServiceDescription(const QString &url, std::function<void(bool, const QString &)> done)
+{
+    writeSoapLog(QStringLiteral("HTML_GETSOURCE"));
+    writeSoapLog(QStringLiteral("HTML_GETSOURCE1"));
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    writeSoapLog(QStringLiteral("HTML_GETSOURCE2"));
+    QNetworkReply *reply = m_nam.get(request);
+    reply->setProperty("korvelWsdl", true);
+    writeSoapLog(QStringLiteral("HTML_GETSOURCE3"));
+    writeSoapLog(QStringLiteral("HTML_GETSOURCE4"));
+    start(reply, [this, done = std::move(done)](QNetworkReply *r, bool timedOut, bool cancelled) {
+        if (cancelled) {
+            done(false, QString());
+            return;
+        }
+        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = r->readAll();
+        writeSoapLog(QStringLiteral("HTML_GETSOURCE5"));
+        writeSoapLog(QStringLiteral("HTML_GETSOURCE6"));
+        if (timedOut) {
+            writeSoapLog(QStringLiteral("HTML_GETSOURCE_ERROR ") + timeoutText());
+            show(timeoutText());
+            done(false, QString());
+            return;
+        }
+        if (r->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            // An HTTP answer other than success is reported with its status; otherwise the
+            // transport's error.
+            const bool httpError = status != 0 && (status < 200 || status > 299);
+            const int number = httpError ? status : int(r->error());
+            const QString text = httpError ? r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                                           : r->errorString();
+            writeSoapLog(QStringLiteral("HTML_GETSOURCE_ERROR %1 %1 ").arg(number) + text);
+            if (isConnectError(r->error()))
+                show(QStringLiteral("Error, Can not connect to server."));
+            else
+                show(QStringLiteral("HTTP connect error: ") + QString::number(number) + QStringLiteral(" - ") + text);
+            done(false, QString());
+            return;
+        }
+        writeSoapLog(QStringLiteral("HTML_GETSOURCE_EXIT"));
+        done(true, QString::fromUtf8(body));
+    });
+}
+
+void SoapClient::call(const QString &operation, const QList<SoapParam> &params,
+                      std::function<void(const SoapCallResult &)> done, bool namespaceWithSlash)
+{
+    const OperationInfo info = m_catalogue.lookupOperation(operation);
+    const QString method = OperationInfo::unqualified(info.inputMessage);
+    const QString ns = m_catalogue.targetNamespace + (namespaceWithSlash ? QStringLiteral("/") : QString());
+    AuthInfo auth{m_user, m_password, m_config.appKey, m_config.version};
+    const QByteArray envelope = buildRequestEnvelope(method, ns, m_catalogue.targetNamespace, params, auth);
+    AuthInfo masked = auth;
+    masked.password = maskedPassword();
+    const QByteArray envelopeForLog =
+        buildRequestEnvelope(method, ns, m_catalogue.targetNamespace, params, masked);
+
+    writeSoapLog(QStringLiteral("SET_HTTP"));
+    writeSoapLog(QStringLiteral("SET_HTTP ") + info.soapAction);
+    const QString address = m_config.endpointBase + QStringLiteral("index.php");
+    QNetworkRequest request{QUrl(address)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    request.setRawHeader("SOAPAction", '"' + info.soapAction.toUtf8() + '"');
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    writeSoapLog(QStringLiteral("SET_HTTP ") + address);
+    QNetworkReply *reply = m_nam.post(request, envelope);
+    start(reply, [this, info, envelopeForLog, done = std::move(done)](QNetworkReply *r, bool timedOut, bool cancelled) {
+        SoapCallResult result;
+        if (cancelled) {
+            result.cancelled = true;
+            done(result);
+            return;
+        }
+        const QByteArray bytes = r->readAll();
+        const SoapResponse response = parseResponseEnvelope(bytes);
+        if (response.wellFormed)
+            writeSoapLog(QStringLiteral("SET_HTTP RESPONSE:") + QString::fromUtf8(bytes));
+        if (timedOut) {
+            faultPath(response, envelopeForLog, timeoutText(), int(QNetworkReply::TimeoutError));
+            done(result);
+            return;
+        }
+        if (response.isFault() || r->error() != QNetworkReply::NoError || !response.wellFormed) {
+            QString text = r->errorString();
+            int number = int(r->error());
+            if (r->error() == QNetworkReply::NoError) {
+                // A fault delivered with HTTP 200 leaves no transport error to report.
+                number = -1;
+                text = response.isFault() ? QString() : QStringLiteral("The answer is not a SOAP envelope.");
+            }
+            faultPath(response, envelopeForLog, text, number);
+            done(result);
+            return;
+        }
+        const QString expected = OperationInfo::unqualified(info.outputMessage);
+        if (response.firstBodyElement != expected) {
+            show(QStringLiteral("Unexpected Return:") + response.firstBodyElement + QStringLiteral(" - ") + info.name);
+            done(result);
+            return;
+        }
+        result.ok = true;
+        if (response.body.children.isEmpty() || response.body.children.first().isNull) {
+            result.isNull = true;
+        } else {
+            result.value = response.body.children.first();
+        }
+        done(result);
+    });
+}
+
+void SoapClient::faultPath(const SoapResponse &response, const QByteArray &requestForLog,
+                           const QString &errorText, int errorNumber)
+{
+    writeSoapLog(QStringLiteral("SET_HTTP ERROR"));
+    if (response.isFault()) {
+        show(response.faultMessage());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString envelope = QString::fromUtf8(requestForLog);
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR ") + now.toString(QStringLiteral("HH:mm:ss")));
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR Application: ") + QLatin1String(ApplicationNumber));
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR Key:") + m_config.appKey);
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR USer:") + m_user);
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR PW:") + maskedPassword());
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR Version:") + m_config.version);
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR Data:") + envelope);
+        if (m_debug) {
+            ensureCacheFolder();
+            const QStringList lines{
+                now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/') + now.toString(QStringLiteral("HH:mm:ss")),
+                QStringLiteral("Application: ") + QLatin1String(ApplicationNumber),
+                QStringLiteral("Key:") + m_config.appKey,
+                QStringLiteral("USer:") + m_user,
+                QStringLiteral("PW:") + maskedPassword(),
+                QStringLiteral("Version:") + m_config.version,
+                envelope,
+            };
+            appendLatin1(faultLogPath(), maskSecret(lines.join(QStringLiteral("\r\n")), m_password) + QStringLiteral("\r\n"));
+        }
+    }
+    if (!errorText.isEmpty())
+        show(QStringLiteral("Oeps, an error occurred: ") + QString::number(errorNumber) + QStringLiteral(" - ") + errorText);
+}
+
+} // namespace korvel

@@ -1,0 +1,108 @@
+#include "soapnode.h"
+
+#include <QDomElement>
+
+namespace korvel {
+
+namespace {
+const QString XsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString EncNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+
+QString localNameOf(const QDomElement &e)
+{
+    const QString ln = e.localName();
+    if (!ln.isEmpty())
+        return ln;
+    const QString tag = e.tagName();
+    const int colon = tag.indexOf(QLatin1Char(':'));
+    return colon >= 0 ? tag.mid(colon + 1) : tag;
+}
+
+QString attributeByLocalName(const QDomElement &e, const QString &ns, const QString &local)
+{
+    if (e.hasAttributeNS(ns, local))
+        return e.attributeNS(ns, local);
+    // Documents parsed without namespace processing: match "prefix:local".
+    const QDomNamedNodeMap attrs = e.attributes();
+    for (int i = 0; i < attrs.count(); ++i) {
+        const QString n = attrs.item(i).nodeName();
+        if (n == local || n.endsWith(QLatin1Char(':') + local))
+            return attrs.item(i).nodeValue();
+    }
+    return QString();
+}
+} // namespace
+
+const SoapNode *SoapNode::child(const QString &childName) const
+{
+    for (const SoapNode &c : children)
+        if (c.name == childName)
+            return &c;
+    return nullptr;
+}
+
+QString SoapNode::textOf(const QString &childName) const
+{
+    const SoapNode *c = child(childName);
+    return c && !c->isNull ? c->text : QString();
+}
+
+int SoapNode::intOf(const QString &childName) const
+{
+    return int(leadingNumber(textOf(childName)));
+}
+
+double SoapNode::realOf(const QString &childName) const
+{
+    return leadingNumber(textOf(childName));
+}
+
+bool SoapNode::boolOf(const QString &childName) const
+{
+    const QString t = textOf(childName).trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("1");
+}
+
+SoapNode SoapNode::fromElement(const QDomElement &element)
+{
+    SoapNode node;
+    node.name = localNameOf(element);
+    const QString nil = attributeByLocalName(element, XsiNs, QStringLiteral("nil")).trimmed();
+    node.isNull = nil == QLatin1String("true") || nil == QLatin1String("1");
+    const QString type = attributeByLocalName(element, XsiNs, QStringLiteral("type"));
+    node.isArray = type.endsWith(QLatin1String(":Array")) || type == QLatin1String("Array")
+                   || !attributeByLocalName(element, EncNs, QStringLiteral("arrayType")).isEmpty();
+    for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        node.children.append(fromElement(c));
+    if (node.children.isEmpty())
+        node.text = element.text();
+    return node;
+}
+
+double leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    while (i < t.size() && t[i].isDigit()) {
+        ++i;
+        digits = true;
+    }
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < t.size() && t[i].isDigit()) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    QString number = t.left(i);
+    if (number.endsWith(QLatin1Char('.')))
+        number.chop(1);
+    return number.toDouble();
+}
+
+} // namespace korvel
