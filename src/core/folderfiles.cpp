@@ -122,4 +122,41 @@ bool writeLastFile(const AppPaths &paths, const QString &memPath)
     return writeTextLines(paths.file(QStringLiteral("lastfile.ini")), {quotedItem(memPath)}).ok;
 }
 
+QByteArray defaultSearchPresetsText()
+{
+    // Public band plans: US civil air band, marine VHF, amateur 2 m and 70 cm, NOAA weather
+    // radio, the AAR railroad channels, public safety VHF, UHF and 800 MHz, FRS/GMRS and MURS.
+    static const char *const lines[] = {
+        "Korvel preset search ranges",
+        "Start (MHz), End (MHz), Mode (AM, FM, NFM, WFM), Step (kHz), Tag (max. 16 characters)",
+        "The first three lines are not read. Add your own ranges below, one per line.",
+        "108.0000,136.9750,AM,25,\"Air band civil\"",
+        "156.0000,157.4250,FM,25,\"Marine VHF\"",
+        "144.0000,148.0000,FM,5,\"2m amateur\"",
+        "420.0000,450.0000,FM,12.5,\"70cm amateur\"",
+        "162.4000,162.5500,FM,25,\"NOAA weather\"",
+        "160.2150,161.6100,NFM,7.5,\"Railroad AAR\"",
+        "150.8000,159.4800,NFM,7.5,\"VHF pub safety\"",
+        "453.0000,454.0000,NFM,12.5,\"UHF local gov\"",
+        "460.0000,460.6500,NFM,12.5,\"UHF police/fire\"",
+        "851.0000,869.0000,NFM,12.5,\"800 pub safety\"",
+        "462.5500,462.7250,FM,12.5,\"FRS/GMRS\"",
+        "467.5625,467.7125,NFM,12.5,\"FRS 8-14\"",
+        "151.8200,151.9400,NFM,7.5,\"MURS 1-3\"",
+        "154.5700,154.6000,FM,5,\"MURS 4-5\"",
+    };
+    QByteArray text;
+    for (const char *l : lines)
+        text += QByteArray(l) + "\r\n";
+    return text;
+}
+
+bool installDefaultSearchPresets(const AppPaths &paths)
+{
+    if (QFileInfo::exists(paths.file(QStringLiteral("SEARCH.TXT"))) ||
+        QFileInfo::exists(paths.file(QStringLiteral("search.txt"))))
+        return false;
+    return writeFileBytes(paths.file(QStringLiteral("SEARCH.TXT")), defaultSearchPresetsText()).ok;
+}
+
 } // namespace korvel

@@ -28,6 +28,12 @@ bool writeDefData(const Settings &settings, const AppPaths &paths);
 // index) of bank 12: frequency, mode code, step code. Returns false when the file is missing.
 bool readBandplanDat(MemoryImage &image, const AppPaths &paths);
 
+// SEARCH.TXT: the preset search ranges the range editor and the control panel offer. The
+// program folder starts with a default file; one that exists (also as search.txt) is the
+// user's and is never replaced. Returns true when the default was written.
+bool installDefaultSearchPresets(const AppPaths &paths);
+QByteArray defaultSearchPresetsText();
+
 // lastfile.ini: the path of the current MEM file. It is written as a quoted item so that a
 // path holding a comma survives; reading takes the first item of the file.
 QString readLastFile(const AppPaths &paths);

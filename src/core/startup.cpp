@@ -62,6 +62,7 @@ void loadProgramFolderData(Session &session)
     Settings &s = session.settings;
     MemoryImage &m = session.image;
     readDefData(s, session.paths);
+    installDefaultSearchPresets(session.paths);
     m.resetIdListTags();
     m.resetDefaultBankTags();
     if (s.remtags == 1)

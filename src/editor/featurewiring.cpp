@@ -17,6 +17,7 @@ void wireAllFeatures(MainContext &ctx)
     wireCopyMoveFind(ctx);
     wireEditorDialogs(ctx);
     wireTransferCommands(ctx);
+    wireSearchRanges(ctx);
 }
 
 } // namespace korvel

@@ -42,6 +42,7 @@ struct MainContext
 //  copy/move/swap, find: actCopyMoveSwapChannels actCopyMoveSwapBanks actFind actReplace
 //  dialogs: actEasyFill actBankTags actActiveBanks actPriorityChannels actSoftwareOptions
 //  scanner: actReadDataFromScanner actSendDataToScanner actDirectTune
+//  search: actRangeEditor
 
 void wireAllFeatures(MainContext &ctx);
 
@@ -50,5 +51,6 @@ void wireTableOperations(MainContext &ctx);   // tableopswiring.cpp
 void wireCopyMoveFind(MainContext &ctx);      // copymovewiring.cpp
 void wireEditorDialogs(MainContext &ctx);     // dialogswiring.cpp
 void wireTransferCommands(MainContext &ctx);  // transferwiring.cpp
+void wireSearchRanges(MainContext &ctx);      // searchwiring.cpp
 
 } // namespace korvel

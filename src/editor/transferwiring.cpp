@@ -3,6 +3,7 @@
 #include "core/documentcommands.h"
 #include "link/transfercommands.h"
 #include "link/transferdialog.h"
+#include "search/searchtransfer.h"
 
 #include <QAction>
 #include <QObject>
@@ -29,7 +30,8 @@ public:
 
     TransferCommands::DialogResult openDialog(TransferMode mode)
     {
-        TransferDialog dialog(m_session, mode, memory, {}, m_window);
+        DataPhases phases{std::make_shared<SearchDataPhase>()};
+        TransferDialog dialog(m_session, mode, memory, std::move(phases), m_window);
         dialog.exec();
         TransferCommands::DialogResult result;
         result.namesReadOk = dialog.namesReadOk();

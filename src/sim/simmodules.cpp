@@ -1,5 +1,6 @@
 #include "scannersimulator.h"
 #include "simmodule.h"
+#include "simsearch.h"
 
 namespace korvel {
 
@@ -23,6 +24,7 @@ void SimDisplay::setInverse(int i, const QByteArray &lineText)
 // The standard modules every simulated scanner has, in the order they are consulted.
 void ScannerSimulator::installStandardModules()
 {
+    addModule(std::make_unique<SimSearch>(m_model));
 }
 
 } // namespace korvel
