@@ -68,7 +68,9 @@ void SearchRangeDialog::buildUi()
         r.start = new QLineEdit;
         r.end = new QLineEdit;
         for (QLineEdit *e : {r.start, r.end}) {
-            e->setMaxLength(9);
+            // Stored limits carry five decimals (ten characters); a shorter box would cut them
+            // when they are shown.
+            e->setMaxLength(10);
             e->setValidator(new QRegularExpressionValidator(limitChars, e));
             e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.00000")) + 12);
             connect(e, &QLineEdit::textEdited, this, &SearchRangeDialog::edited);
