@@ -62,6 +62,11 @@ TEST(SearchRangeDialog, OpensWithTheImageAndTheWakeUp)
     ASSERT_EQ(presets->count(), 2);
     EXPECT_EQ(presets->itemText(0), "0156.0500 - 0157.4250 - Marine");
     EXPECT_FALSE(f.child<QPushButton>(QStringLiteral("applyButton"))->isEnabled());
+    // A look at the window: KORVEL_SCREENSHOTS=DIR saves it there.
+    if (const QString dir = qEnvironmentVariable("KORVEL_SCREENSHOTS"); !dir.isEmpty()) {
+        Q_EMIT f.list("presetList", 4)->activated(1);
+        f.dialog->grab().save(dir + QStringLiteral("/sevent.png"));
+    }
     const QVector<QByteArray> sent = f.sim->commands();
     EXPECT_EQ(sent, (QVector<QByteArray>{"MA001", "KEY09", "IDF", "CDF", "QUF"}));
 }
