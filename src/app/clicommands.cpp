@@ -1,5 +1,6 @@
 #include "clicommands.h"
 
+#include "cliprint.h"
 #include "clitransfer.h"
 #include "core/columns.h"
 #include "core/filechooser.h"
@@ -156,8 +157,28 @@ const std::vector<CliCommand> &cliCommands()
          runCheckCommand},
         {"read", "read ...                    read from the scanner (see read --help)", runReadCommand},
         {"send", "send ...                    send to the scanner (see send --help)", runSendCommand},
+        {"print",
+         "print IN OUT.pdf (--bank N | --all | --ids N | --search) [--font FAMILY] [--size PT]\n"
+         "                            print a listing of a MEM file to a PDF",
+         cliPrintListing, true},
     };
     return commands;
+}
+
+const CliCommand *cliCommandOf(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    QStringList values;
+    QString error;
+    for (const char *option : {"--home", "--user-config", "--model", "--set"})
+        if (!cliTakeOption(args, QLatin1String(option), &values, &error))
+            return nullptr;
+    if (args.isEmpty())
+        return nullptr;
+    for (const CliCommand &c : cliCommands())
+        if (args[0] == QLatin1String(c.name))
+            return &c;
+    return nullptr;
 }
 
 namespace {
@@ -257,10 +278,7 @@ int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
         return args.isEmpty() ? ExitUsage : 0;
     }
     const QString command = args.takeFirst();
-    const CliCommand *found = nullptr;
-    for (const CliCommand &c : cliCommands())
-        if (command == QLatin1String(c.name))
-            found = &c;
+    const CliCommand *found = cliCommandOf(QStringList{command});
     if (!found)
         return usageError(err, QStringLiteral("Unknown command: ") + command + QLatin1Char('\n') +
                                    usageText());

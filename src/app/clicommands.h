@@ -26,8 +26,11 @@ struct CliCommand
     const char *name;
     const char *usage; // the usage line(s) without the program name, e.g. "show FILE [--bank N]"
     int (*run)(Session &session, const QStringList &args, std::FILE *out, std::FILE *err);
+    bool needsGui = false; // draws with fonts (runs on a QGuiApplication, offscreen by default)
 };
 const std::vector<CliCommand> &cliCommands();
+// The command a command line names, or null (options and their values are skipped).
+const CliCommand *cliCommandOf(const QStringList &args);
 
 // Helpers shared by the command files.
 void cliPrint(std::FILE *f, const QString &text);

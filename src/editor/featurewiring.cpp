@@ -18,6 +18,7 @@ void wireAllFeatures(MainContext &ctx)
     wireEditorDialogs(ctx);
     wireTransferCommands(ctx);
     wireSearchRanges(ctx);
+    wirePrinting(ctx);
 }
 
 } // namespace korvel

@@ -52,5 +52,6 @@ void wireCopyMoveFind(MainContext &ctx);      // copymovewiring.cpp
 void wireEditorDialogs(MainContext &ctx);     // dialogswiring.cpp
 void wireTransferCommands(MainContext &ctx);  // transferwiring.cpp
 void wireSearchRanges(MainContext &ctx);      // searchwiring.cpp
+void wirePrinting(MainContext &ctx);          // printwiring.cpp
 
 } // namespace korvel
