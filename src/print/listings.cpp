@@ -157,19 +157,14 @@ QString printPlDplText(const QString &code)
 
 QString printSearchModeText(const QString &code)
 {
-    static const QStringList texts{QStringLiteral("-"),   QStringLiteral("AM"),  QStringLiteral("FM"),
-                                   QStringLiteral("WFM"), QStringLiteral("NFM"), QStringLiteral("Auto")};
-    return lookup(code, texts);
+    return searchModeText(code.trimmed());
 }
 
 QString printSearchStepText(const QString &code)
 {
-    // The search data's step codes: 0 none, 1 5 kHz ... 8 AUTO, then 9 6.25 kHz and 10 20 kHz.
-    static const QStringList texts{QStringLiteral("--"),   QStringLiteral("5"),    QStringLiteral("7.5"),
-                                   QStringLiteral("10"),   QStringLiteral("12.5"), QStringLiteral("25"),
-                                   QStringLiteral("50"),   QStringLiteral("100"),  QStringLiteral("Auto"),
-                                   QStringLiteral("6.25"), QStringLiteral("20")};
-    return lookup(code, texts);
+    // The listing shows "--" where the editor shows "-" for no step.
+    const QString c = code.trimmed();
+    return c.isEmpty() || c == QLatin1String("0") ? QStringLiteral("--") : searchStepText(c);
 }
 
 QList<PrintPage> channelListing(const ListingSource &source, int bank, int firstPage, int pageCount)
