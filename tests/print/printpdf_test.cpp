@@ -126,6 +126,9 @@ TEST(PrintDialogTest, OpensOnActiveBankAndSavesTheChosenListingAsPdf)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->count(), 5);
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Active Bank"));
+    // A look at the window: KORVEL_SCREENSHOTS=DIR saves it there.
+    if (const QString shots = qEnvironmentVariable("KORVEL_SCREENSHOTS"); !shots.isEmpty())
+        dialog.grab().save(shots + QStringLiteral("/printie.png"));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bank4.pdf"));
