@@ -12,8 +12,9 @@ namespace korvel {
 
 namespace {
 
-constexpr int ExitFailure = 1;
+constexpr int ExitFailure = 1;    // nothing could be done: no scanner, a bad file, refused
 constexpr int ExitUsage = 2;
+constexpr int ExitIncomplete = 3; // the transfer ran, but something failed or it was stopped
 
 void printErr(const QString &text)
 {
@@ -110,6 +111,8 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
                 return false;
         } else if (!reading && a == QLatin1String("--yes")) {
             out->yes = true;
+        } else if (!reading && a == QLatin1String("--verify")) {
+            out->request.verify = true;
         } else if (a.startsWith(QLatin1String("--")) || !out->file.isEmpty()) {
             *error = QStringLiteral("Unexpected argument: ") + a;
             return false;
@@ -135,7 +138,7 @@ int usage(const QString &error, bool reading)
             ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | "
                              "--range FIRST LAST) [--merge FILE] OUT.mem")
             : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                             "--range FIRST LAST) [--yes] IN.mem"));
+                             "--range FIRST LAST) [--yes] [--verify] IN.mem"));
     return ExitUsage;
 }
 
@@ -147,6 +150,20 @@ bool loadMem(Session &session, const QString &path)
         return false;
     }
     return true;
+}
+
+// A transfer that ran: one line per failure and the summary on standard error when anything
+// failed or it did not finish; the exit status says which.
+int reportStatus(TransferReport &report, Outcome o)
+{
+    if (o == Outcome::Stopped)
+        report.setInterrupted(QStringLiteral("stopped"));
+    if (!report.incomplete())
+        return 0;
+    for (const QString &line : report.failureLines())
+        printErr(line);
+    printErr(report.summary());
+    return ExitIncomplete;
 }
 
 // Runs the dialog's opening and then the transfer, as the window does.
@@ -188,8 +205,10 @@ int cliRead(Session &session, const QStringList &args)
         c.request.merge = true;
     }
     TransferData data;
-    if (runTransfer(session, c, TransferMode::Read, data) != Outcome::Done)
+    const Outcome o = runTransfer(session, c, TransferMode::Read, data);
+    if (o != Outcome::Done && o != Outcome::Stopped)
         return ExitFailure;
+    // Whatever was read is kept, also when the read did not finish.
     session.image = data.image;
     if (session.settings.synctagsr == 1 && data.scanner.namesReadOk)
         for (int b = 0; b < 10; ++b)
@@ -200,7 +219,10 @@ int cliRead(Session &session, const QStringList &args)
         printErr(w.error);
         return ExitFailure;
     }
-    return 0;
+    const int status = reportStatus(data.report, o);
+    if (status != 0)
+        printErr(QStringLiteral("%1 holds a partial result.").arg(c.file));
+    return status;
 }
 
 int cliSend(Session &session, const QStringList &args)
@@ -215,7 +237,10 @@ int cliSend(Session &session, const QStringList &args)
     if (session.settings.option3 == 1)
         bandplanCheckAllBanks(session.image, session.settings);
     TransferData data;
-    return runTransfer(session, c, TransferMode::Send, data) == Outcome::Done ? 0 : ExitFailure;
+    const Outcome o = runTransfer(session, c, TransferMode::Send, data);
+    if (o != Outcome::Done && o != Outcome::Stopped)
+        return ExitFailure;
+    return reportStatus(data.report, o);
 }
 
 } // namespace korvel

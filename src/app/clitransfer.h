@@ -5,12 +5,17 @@
 //   korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | --range FIRST LAST)
 //                   [--merge FILE] OUT.mem
 //   korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | --range FIRST LAST)
-//                   [--yes] IN.mem
+//                   [--yes] [--verify] IN.mem
 //
 // DEV is a serial device or "demo:<model>". --bank counts from 1. --merge starts from FILE's
-// image as "Merge Data" does; --yes answers the confirmations (without it they are declined).
-// Exit status 0 on success, 1 when the scanner is missing, a time-out or a refusal ended the
-// transfer or a file failed, 2 for a usage error; messages go to standard error.
+// image as "Merge Data" does; --yes answers the confirmations (without it they are declined);
+// --verify reads the channels back after sending and compares them.
+//
+// Exit status: 0 everything went through; 1 nothing could be done (no scanner, a bad file, a
+// declined confirmation); 2 usage; 3 the transfer ran but something failed or it was stopped.
+// Messages go to standard error, with one line per failed item ("channel 205: step '1.5'
+// cannot be sent") and the summary. read writes OUT.mem with everything read so far whenever
+// the transfer ran at all, and says so on standard error when the result is partial.
 
 #include <QStringList>
 

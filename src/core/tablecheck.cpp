@@ -16,6 +16,25 @@ bool isNumericText(const QString &text)
     return ok;
 }
 
+// A text whose leading number is whole ("3", " 3", "+3"; not "1.5"). An empty text reads as
+// 0 and counts as whole.
+bool isWhole(const QString &text)
+{
+    const double v = parseNumber(text.trimmed());
+    return v == std::floor(v);
+}
+
+// One to three digits, the form the PL/DPL write command takes as it is.
+bool isPlainCode(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 // Frequencies in units of 100 Hz.
 qint64 tenthsOfKhz(const QString &frequency)
 {
@@ -94,6 +113,10 @@ void checkChannel(MemoryImage &m, int b, int c, const Settings &s)
     if (m.isEmptyChannel(b, c)) {
         freq = QStringLiteral("0000.0000");
     } else {
+        // A decimal comma (a list from a comma locale) is the decimal point: "154,6800" is
+        // 154.68 MHz, not a text the sender cannot turn into eight digits.
+        if (!freq.contains(QLatin1Char('.')) && freq.count(QLatin1Char(',')) == 1)
+            freq.replace(QLatin1Char(','), QLatin1Char('.'));
         freq = formatFrequency44(freq);
         const int mhz = int(parseNumber(freq));
         if (mhz < 25)
@@ -106,30 +129,34 @@ void checkChannel(MemoryImage &m, int b, int c, const Settings &s)
             freq = QStringLiteral("956");
     }
 
-    // 2. Delay time per family.
+    // 2. Delay time per family. Codes are whole numbers: a fraction ("1.5") is no code and is
+    // treated like one out of range, so whatever passes can be sent.
     QString &delay = m.at(b, c, DelayTime);
     if (s.family() == 0) {
         const double d = parseNumber(delay);
-        if (!isNumericText(delay) || d < 0 || d > 2)
+        if (!isNumericText(delay) || d < 0 || d > 2 || !isWhole(delay))
             delay = QStringLiteral("2");
     } else {
         const double d = parseNumber(delay);
-        if (d < 0 || d > 7)
+        if (d < 0 || d > 7 || !isWhole(delay))
             delay = QStringLiteral("2");
     }
 
-    // 3. PL/DPL (the old "nL" lock-out notation is the number n + 149).
+    // 3. PL/DPL (the old "nL" lock-out notation is the number n + 149). A signed or padded
+    // number ("+12") is written as the plain number the sender uses.
     QString &pl = m.at(b, c, PlDpl);
     pl = normalisePlDplCode(pl);
-    if (!isNumericText(pl) || parseNumber(pl) < 1 || parseNumber(pl) > 300)
+    if (!isNumericText(pl) || parseNumber(pl) < 1 || parseNumber(pl) > 300 || !isWhole(pl))
         pl = QStringLiteral("0");
+    else if (!isPlainCode(pl))
+        pl = QString::number(int(parseNumber(pl)));
 
     // 4. Mode and step.
     QString &mode = m.at(b, c, Mode);
-    if (parseNumber(mode) < 1 || parseNumber(mode) > 3)
+    if (parseNumber(mode) < 1 || parseNumber(mode) > 3 || !isWhole(mode))
         mode = QStringLiteral("0");
     QString &step = m.at(b, c, Step);
-    if (parseNumber(step) < 1 || parseNumber(step) > 9)
+    if (parseNumber(step) < 1 || parseNumber(step) > 9 || !isWhole(step))
         step = QStringLiteral("0");
 
     // 5. Step logic.

@@ -368,8 +368,9 @@ const QStringList &dcsCodes()
 
 QString normalisePlDplCode(const QString &code)
 {
+    // In 64 bits: a number capped at the largest int must not overflow when the offset is added.
     if (code.contains(QLatin1Char('L')))
-        return QString::number(parseInt(code) + 149);
+        return QString::number(qint64(parseInt(code)) + 149);
     return code;
 }
 

@@ -15,12 +15,18 @@ QString latin(const QByteArray &b)
 }
 
 // Text after the marker up to the next CR (or the end), at most 16 characters, trailing
-// blanks removed.
-QString textToCr(const QString &s, int from)
+// blanks removed. A reply that lost its CR also ends where the next reply's marker starts
+// (the poll replies follow each other in one buffer).
+QString textToCr(const QString &s, int from, const QString &nextMarker = QString())
 {
     int end = s.indexOf(QLatin1Char('\r'), from);
     if (end < 0)
         end = s.size();
+    if (!nextMarker.isEmpty()) {
+        const int next = s.indexOf(nextMarker, from);
+        if (next >= 0 && next < end)
+            end = next;
+    }
     QString t = s.mid(from, end - from).left(16);
     while (t.endsWith(QLatin1Char(' ')))
         t.chop(1);
@@ -397,6 +403,73 @@ std::optional<QString> parsePlDpl(const QByteArray &reply)
     return t.trimmed();
 }
 
+// ---------------------------------------------------------------- reply matching
+
+QList<QByteArray> replyLines(const QByteArray &text)
+{
+    QList<QByteArray> out;
+    for (QByteArray line : text.split('\r')) {
+        int i = 0;
+        while (i < line.size() && (line[i] == '\n' || line[i] == ' '))
+            ++i;
+        if (i > 0)
+            line.remove(0, i);
+        if (!line.isEmpty())
+            out << line;
+    }
+    return out;
+}
+
+bool isRefusal(const QByteArray &line)
+{
+    return line.startsWith("ERR");
+}
+
+static bool isChannelLine(const QByteArray &line, int n)
+{
+    const QByteArray marker = 'C' + channelDigits(n).toLatin1();
+    if (!line.startsWith(marker))
+        return false;
+    const int f = line.indexOf(" F", marker.size());
+    if (f < 0 || f + 10 > line.size())
+        return false;
+    for (int i = f + 2; i < f + 10; ++i)
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    return true;
+}
+
+bool replyBelongs(const QByteArray &line, ReplyKind kind, int n)
+{
+    switch (kind) {
+    case ReplyKind::ChannelLine:
+        return isChannelLine(line, n);
+    case ReplyKind::Mode:
+        return line.startsWith("RM ");
+    case ReplyKind::Delay:
+        return line.startsWith("DL");
+    case ReplyKind::Beep:
+        return line.startsWith("BA") &&
+               (!line.contains(" C ") || line.contains(" C " + channelDigits(n).toLatin1()));
+    case ReplyKind::Step:
+        return line.startsWith("ST");
+    case ReplyKind::Tag:
+        return line.startsWith("TA C " + channelDigits(n).toLatin1());
+    case ReplyKind::PlDpl:
+        return line.startsWith("CS");
+    case ReplyKind::ChannelWrite:
+        return isRefusal(line) || isChannelLine(line, n);
+    case ReplyKind::FieldWrite:
+        return isRefusal(line) || line.startsWith("OK");
+    }
+    return false;
+}
+
+bool priorityReplyBelongs(const QByteArray &line, int bank)
+{
+    return line.startsWith(priorityQuery(bank).toLatin1());
+}
+
 // ---------------------------------------------------------------- bank commands
 
 QString bankNameQuery(int bank)
@@ -462,7 +535,7 @@ std::optional<QString> parseBankName(const QByteArray &buffer, int bank)
     const int p = s.indexOf(marker);
     if (p < 0)
         return std::nullopt;
-    QString name = textToCr(s, p + marker.size());
+    QString name = textToCr(s, p + marker.size(), QStringLiteral("TA B "));
     if (name.isEmpty())
         name = QStringLiteral("_");
     name.replace(QLatin1Char(','), QLatin1Char(';'));
@@ -494,7 +567,7 @@ std::optional<QString> parseTrunkType(const QByteArray &buffer, int bank)
     const int p = s.indexOf(marker);
     if (p < 0)
         return std::nullopt;
-    return trunkTypeFromText(textToCr(s, p + marker.size()));
+    return trunkTypeFromText(textToCr(s, p + marker.size(), QStringLiteral("TB ")));
 }
 
 std::optional<int> parsePriority(const QByteArray &reply)

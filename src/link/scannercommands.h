@@ -158,6 +158,18 @@ std::optional<QString> parseStep(const QByteArray &reply);
 std::optional<QString> parseTag(const QByteArray &reply, int absoluteChannel);
 std::optional<QString> parsePlDpl(const QByteArray &reply);
 
+// ---- which reply answers which request
+// A reply line belongs to its request when it starts with the request's marker (leading LF
+// and blanks aside) and names the same channel where the reply names one; a write is answered
+// with "OK" or "ERR", a "PM" with the channel's record line or "ERR". Anything else (the late
+// reply of an earlier request, a garbled line) is not the answer and is discarded.
+enum class ReplyKind { ChannelLine, Mode, Delay, Beep, Step, Tag, PlDpl, ChannelWrite, FieldWrite };
+bool replyBelongs(const QByteArray &line, ReplyKind kind, int absoluteChannel);
+bool isRefusal(const QByteArray &line); // "ERR"
+// The lines of a reply text (split at CR, LF and blanks in front of each line dropped, empty
+// lines left out).
+QList<QByteArray> replyLines(const QByteArray &text);
+
 // ---- bank commands
 QString bankNameQuery(int bank); // "TA B "+b
 QString bankNameCommand(int bank, const QString &name);
@@ -178,6 +190,8 @@ std::optional<QString> parseTrunkType(const QByteArray &buffer, int bank);
 QString trunkTypeFromText(const QString &text);
 // Priority channel from a "PC" reply (characters 5..7), nullopt when the reply is empty.
 std::optional<int> parsePriority(const QByteArray &reply);
+// Whether a reply line is the answer to "PC "+b.
+bool priorityReplyBelongs(const QByteArray &line, int bank);
 
 } // namespace cmd
 } // namespace korvel

@@ -111,6 +111,11 @@ void TransferDialog::buildUi()
     m_merge->setObjectName(QStringLiteral("Check3D5"));
     m_merge->setVisible(m_mode == TransferMode::Read);
     grid->addWidget(m_merge, 8, 0, 1, 2);
+    m_verify = new QCheckBox(QStringLiteral("Verify after sending"), m_options);
+    m_verify->setObjectName(QStringLiteral("verifyAfterSend"));
+    m_verify->setToolTip(QStringLiteral("Read the channels back after sending and report every difference."));
+    m_verify->setVisible(m_mode == TransferMode::Send);
+    grid->addWidget(m_verify, 8, 2, 1, 2);
     layout->addWidget(m_options);
 
     m_commFrame = new QGroupBox(QStringLiteral("Communication"), this);
@@ -187,15 +192,15 @@ void TransferDialog::buildUi()
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stop.request(); });
     connect(m_readButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
-        startJob([r](TransferJob &job) { return job.read(r); }, true);
+        startJob([r](TransferJob &job) { return job.read(r); }, true, true);
     });
     connect(m_sendButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
-        startJob([r](TransferJob &job) { return job.send(r); }, true);
+        startJob([r](TransferJob &job) { return job.send(r); }, true, true);
     });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
-        startJob([r](TransferJob &job) { return job.deleteBank(r); }, false);
+        startJob([r](TransferJob &job) { return job.deleteBank(r); }, false, true);
     });
 
     connect(&m_ui, &QueuedJobUi::statusChanged, m_status, &QLineEdit::setText);
@@ -281,6 +286,7 @@ TransferRequest TransferDialog::request()
     r.searchEvents = m_searchEvents->isChecked();
     r.trunkBankSettings = m_trunkBankSettings->isChecked();
     r.merge = m_mode == TransferMode::Read && m_merge->isChecked();
+    r.verify = m_mode == TransferMode::Send && m_verify->isChecked();
     return r;
 }
 
@@ -294,7 +300,7 @@ void TransferDialog::showEvent(QShowEvent *event)
     startJob([mode](TransferJob &job) { return job.open(mode); }, false);
 }
 
-void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone)
+void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports)
 {
     if (m_runner.busy() || m_closed)
         return;
@@ -308,10 +314,10 @@ void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool c
             if (*outcome == Outcome::Stopped)
                 job->afterStop();
         },
-        [this, outcome, closesOnDone]() { jobEnded(*outcome, closesOnDone); });
+        [this, outcome, closesOnDone, reports]() { jobEnded(*outcome, closesOnDone, reports); });
 }
 
-void TransferDialog::jobEnded(Outcome outcome, bool closesOnDone)
+void TransferDialog::jobEnded(Outcome outcome, bool closesOnDone, bool reports)
 {
     m_lastOutcome = outcome;
     // Hand the results back: everything read so far is kept, also after STOP.
@@ -320,8 +326,30 @@ void TransferDialog::jobEnded(Outcome outcome, bool closesOnDone)
     m_memory.lastReadSingleBank = m_data.lastReadSingleBank;
     setBusy(false);
     applyOptionRules();
+    if (reports && (outcome == Outcome::Done || outcome == Outcome::Stopped) && m_data.report.started())
+        showReport();
     if (outcome == Outcome::Done && closesOnDone && !m_closed)
         accept();
+}
+
+// The report's summary goes to the status box; when anything failed or the transfer did not
+// finish, a box lists what.
+void TransferDialog::showReport()
+{
+    const TransferReport &report = m_data.report;
+    m_lastReport = report;
+    m_status->setText(report.summary());
+    if (!report.incomplete())
+        return;
+    QStringList lines = report.lines();
+    constexpr int MaxLines = 40;
+    if (lines.size() > MaxLines) {
+        const int more = int(lines.size()) - MaxLines;
+        lines = lines.mid(0, MaxLines);
+        lines << QStringLiteral("... and %1 more (see the log file).").arg(more);
+    }
+    m_session.prompter->ask(QStringLiteral("Transfer report"), lines.join(QStringLiteral("\r\n")), Prompter::Ok,
+                            Prompter::Icon::Warning);
 }
 
 void TransferDialog::shutDown()

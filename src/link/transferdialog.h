@@ -46,6 +46,8 @@ public:
     JobRunner &runner() { return m_runner; }
     // The outcome of the last job.
     Outcome lastOutcome() const { return m_lastOutcome; }
+    // The report of the last read, send or delete.
+    const TransferReport &lastReport() const { return m_lastReport; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,8 +60,9 @@ private:
     void setBusy(bool on);
     void setDelay(int ms);
     TransferRequest request();
-    void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone);
-    void jobEnded(Outcome outcome, bool closesOnDone);
+    void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports = false);
+    void jobEnded(Outcome outcome, bool closesOnDone, bool reports);
+    void showReport();
     void shutDown();
 
     Session &m_session;
@@ -73,6 +76,7 @@ private:
     QueuedJobUi m_ui;
     std::unique_ptr<TransferJob> m_job;
     Outcome m_lastOutcome = Outcome::Done;
+    TransferReport m_lastReport;
     bool m_opened = false;
     bool m_closed = false;
     bool m_phaseAvailable[3] = {false, false, false};
@@ -90,6 +94,7 @@ private:
     QCheckBox *m_trunkBankSettings = nullptr;
     QPushButton *m_allButton = nullptr;
     QCheckBox *m_merge = nullptr;
+    QCheckBox *m_verify = nullptr;
     QPushButton *m_readButton = nullptr;
     QPushButton *m_sendButton = nullptr;
     QPushButton *m_deleteButton = nullptr;

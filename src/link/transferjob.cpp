@@ -1,6 +1,7 @@
 #include "transferjob.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace korvel {
 
@@ -312,25 +313,49 @@ bool TransferJob::checkRange(bool upload)
 
 // ---------------------------------------------------------------- shared steps
 
-TransferJob::Exchange TransferJob::awaitStep(QByteArray &reply, int replyState)
+// Waits for the reply line that answers the request: lines that do not belong to it (the late
+// reply of an earlier request, a garbled line) are discarded, and the wait goes on until the
+// response time-out, counted from the request, as if nothing had come.
+TransferJob::Exchange TransferJob::awaitStep(QByteArray &reply, int replyState, cmd::ReplyKind kind, int n)
 {
-    switch (m_t.awaitReply(reply)) {
-    case LineTransport::Reply::Ok:
+    QElapsedTimer clock;
+    clock.start();
+    const int timeoutMs = m_t.responseTimeoutMs();
+    for (;;) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return Exchange::Timeout;
+        QByteArray text;
+        switch (m_t.awaitReply(text, int(left))) {
+        case LineTransport::Reply::Ok:
+            break;
+        case LineTransport::Reply::NoReply:
+            return Exchange::Timeout;
+        case LineTransport::Reply::LineTimeout:
+            m_ui.message(QStringLiteral("CRLF timeout _ check baudrate / comport settings."));
+            return Exchange::LineTimeout;
+        case LineTransport::Reply::Stopped:
+            return Exchange::Stopped;
+        }
+        bool found = false;
+        for (const QByteArray &line : cmd::replyLines(text)) {
+            if (cmd::replyBelongs(line, kind, n)) {
+                reply = line + '\r';
+                found = true;
+            } else {
+                log(m_readLog.isOpen() ? m_readLog : m_sendLog,
+                    QStringLiteral("%1;discarded;%2").arg(replyState).arg(QString::fromLatin1(line)));
+            }
+        }
+        if (!found)
+            continue;
         // The send steps answer their writes with OK or ERR; only an ERR to a request or to
         // the channel's first write is worth the "???".
         m_ui.diagnostic(reply.contains("ERR") && (replyState < 21 || replyState > 37)
                             ? QStringLiteral("???")
                             : QString::number(replyState));
         return Exchange::Ok;
-    case LineTransport::Reply::NoReply:
-        return Exchange::Timeout;
-    case LineTransport::Reply::LineTimeout:
-        m_ui.message(QStringLiteral("CRLF timeout _ check baudrate / comport settings."));
-        return Exchange::LineTimeout;
-    case LineTransport::Reply::Stopped:
-        break;
     }
-    return Exchange::Stopped;
 }
 
 TransferJob::Exchange TransferJob::handleTimeout()
@@ -360,11 +385,46 @@ TransferJob::Exchange TransferJob::handleTimeout()
 
 Outcome TransferJob::stopOutcome(Exchange s)
 {
-    Q_UNUSED(s);
+    interrupted(s, QString());
     m_retryCount = 0;
     m_readLog.close();
     m_sendLog.close();
     return Outcome::Stopped;
+}
+
+// "PC "+b, then 0.1 s later whatever has come: the reply that names the bank. A slow scanner's
+// reply is waited for up to the response time-out; replies of other banks (late ones) are
+// discarded, so a slow line never shifts the priority channels by one bank.
+std::optional<int> TransferJob::readPriority(int bank)
+{
+    m_t.send(cmd::priorityQuery(bank));
+    m_t.waitSeconds(0.1);
+    QByteArray text = m_t.readInput();
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        for (const QByteArray &line : cmd::replyLines(text))
+            if (cmd::priorityReplyBelongs(line, bank))
+                return cmd::parsePriority(line);
+        // Only complete lines are judged: a line still arriving is waited for.
+        const int keep = text.lastIndexOf('\r') + 1;
+        text = text.mid(keep);
+        const qint64 left = m_t.responseTimeoutMs() - clock.elapsed();
+        if (left <= 0 || m_t.stopRequested())
+            return std::nullopt;
+        QByteArray more;
+        if (m_t.awaitReply(more, int(left)) != LineTransport::Reply::Ok)
+            return std::nullopt;
+        text += more;
+    }
+}
+
+void TransferJob::interrupted(Exchange s, const QString &notDone)
+{
+    const QString why = s == Exchange::Timeout       ? QStringLiteral("Communication Timeout")
+                        : s == Exchange::LineTimeout ? QStringLiteral("CRLF timeout")
+                                                     : QStringLiteral("stopped");
+    m_data.report.setInterrupted(notDone.isEmpty() ? why : why + QStringLiteral("; ") + notDone);
 }
 
 void TransferJob::afterStop()
@@ -412,11 +472,27 @@ Outcome TransferJob::read(const TransferRequest &request)
     m_request = request;
     m_mode = TransferMode::Read;
     m_t.stopFlag().clear();
+    m_data.report.begin(TransferReport::Read);
     if (!detectScanner(cmd::DetectPurpose::Read))
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
-    if (request.frequencies)
-        return readChannels();
-    return transferOtherData(false);
+    const Outcome o = request.frequencies ? readChannels() : transferOtherData(false);
+    keepReport(QStringLiteral("rxdat.txt"), o);
+    return o;
+}
+
+// The report goes to the end of the operation's log.
+void TransferJob::keepReport(const QString &logName, Outcome o)
+{
+    if (o == Outcome::Stopped)
+        m_data.report.setInterrupted(QStringLiteral("stopped"));
+    // The logs are created by the channel phase; without it there is none of this operation.
+    if (o == Outcome::Refused || o == Outcome::NoScanner || !m_request.frequencies)
+        return;
+    QFile f(programFile(logName));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    for (const QString &line : m_data.report.lines())
+        f.write(QStringLiteral("Report: ").toLatin1() + line.toLatin1() + "\r\n");
 }
 
 // A transfer without the channels: only the trunk, ID and search phases that are ticked.
@@ -455,11 +531,8 @@ Outcome TransferJob::readChannels()
         const int k = m_request.bank;
         m_data.lastReadSingleBank = true;
         m_ui.status(QStringLiteral("Reading priority channel"));
-        m_t.send(cmd::priorityQuery(k));
-        m_t.waitSeconds(0.1);
-        const QByteArray reply = m_t.readInput();
-        if (reply.startsWith(cmd::priorityQuery(k).toLatin1()))
-            image.priorityChannels[k] = cmd::parsePriority(reply).value_or(image.priorityChannels[k]);
+        if (const auto p = readPriority(k))
+            image.priorityChannels[k] = *p;
         if (!m_request.merge)
             for (int c = 1; c <= ChannelsPerBank; ++c)
                 clearChannel(k, c);
@@ -478,9 +551,13 @@ Outcome TransferJob::readChannels()
     for (int n = m_first; n <= m_last; ++n) {
         showChannel(n);
         m_ui.progress(percentOf(n, m_first, m_last));
-        const Exchange s = readOneChannel(n);
-        if (s != Exchange::Ok)
+        const Exchange s = readOneChannel(n, image);
+        if (s != Exchange::Ok) {
+            interrupted(s, QStringLiteral("channels %1 to %2 not read").arg(n).arg(m_last));
             return stopOutcome(s);
+        }
+        if (!m_data.report.channelFailed(n))
+            m_data.report.addDone(TransferReport::Channels);
         m_retryCount = 0;
     }
     m_ui.progress(0);
@@ -491,23 +568,31 @@ Outcome TransferJob::readChannels()
 }
 
 // One channel: "MA", then "RM", "DL", "BA C", "ST", "TA C", "CS", each sent one communication
-// delay after the previous reply; an empty channel goes from "MA" straight to "CS".
-TransferJob::Exchange TransferJob::readOneChannel(int n)
+// delay after the previous reply; an empty channel goes from "MA" straight to "CS". Every
+// reply must answer its own request (marker and channel); a reply whose value cannot be read
+// leaves its field as it was and is named in the report.
+TransferJob::Exchange TransferJob::readOneChannel(int n, MemoryImage &image)
 {
     const int bank = (n - 1) / 100;
     const int ch = n - bank * 100;
     const int family = m_data.settings.family();
-    MemoryImage &image = m_data.image;
+    static const cmd::ReplyKind kinds[8] = {cmd::ReplyKind::ChannelLine, cmd::ReplyKind::ChannelLine,
+                                            cmd::ReplyKind::Mode,        cmd::ReplyKind::Delay,
+                                            cmd::ReplyKind::Beep,        cmd::ReplyKind::Step,
+                                            cmd::ReplyKind::Tag,         cmd::ReplyKind::PlDpl};
+    static const char *fieldNames[8] = {"", "channel line", "mode", "delay", "beep", "step", "tag", "PL/DPL"};
     int state = 1;
+    QStringList unread;
     sendLogged(m_readLog, cmd::selectChannel(n), cmd::selectChannel(n));
     for (;;) {
         QByteArray reply;
-        const Exchange s = awaitStep(reply, state);
+        const Exchange s = awaitStep(reply, state, kinds[state], n);
         if (s == Exchange::Timeout) {
             const Exchange h = handleTimeout();
             if (h != Exchange::Ok)
                 return h;
             state = 1;
+            unread.clear();
             sendLogged(m_readLog, cmd::selectChannel(n), cmd::selectChannel(n));
             continue;
         }
@@ -566,14 +651,19 @@ TransferJob::Exchange TransferJob::readOneChannel(int n)
             store(PlDpl, cmd::parsePlDpl(reply));
             break;
         }
+        if (!found)
+            unread << QStringLiteral("%1 reply '%2' not understood").arg(QLatin1String(fieldNames[state]), chopCr(reply));
         log(m_readLog,
             QStringLiteral("%1;%2;%3;%4;%5")
                 .arg(state)
                 .arg(bank + 1)
                 .arg(ch)
                 .arg(chopCr(reply), found ? QStringLiteral("marker found") : QStringLiteral("no marker")));
-        if (state == 7)
+        if (state == 7) {
+            for (const QString &u : unread)
+                m_data.report.addFailure(TransferReport::Channels, n, u + QStringLiteral(", kept as it was"));
             return Exchange::Ok;
+        }
         if (!m_t.waitDelay())
             return Exchange::Stopped;
         state = nextState;
@@ -592,9 +682,12 @@ void TransferJob::finalStep()
             return;
         m_ui.status(QStringLiteral("Reading Prio Channels"));
         for (int b = 0; b < 10; ++b) {
-            m_t.send(cmd::priorityQuery(b));
-            m_t.waitSeconds(0.1);
-            image.priorityChannels[b] = cmd::parsePriority(m_t.readInput()).value_or(0);
+            if (const auto p = readPriority(b))
+                image.priorityChannels[b] = *p;
+            else
+                m_data.report.addFailure(QStringLiteral("priority channels"),
+                                         QStringLiteral("priority channel of bank %1").arg(cmd::bankLetter(b)),
+                                         QStringLiteral("no reply, kept as it was"));
         }
         return;
     }
@@ -621,6 +714,7 @@ Outcome TransferJob::send(const TransferRequest &request)
     m_request = request;
     m_mode = TransferMode::Send;
     m_t.stopFlag().clear();
+    m_data.report.begin(TransferReport::Send);
     if (!detectScanner(cmd::DetectPurpose::Send))
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
     const Settings &s = m_data.settings;
@@ -634,9 +728,9 @@ Outcome TransferJob::send(const TransferRequest &request)
         m_t.waitSeconds(0.5);
         m_t.flushInput();
     }
-    if (request.frequencies)
-        return sendChannels();
-    return transferOtherData(true);
+    const Outcome o = request.frequencies ? sendChannels() : transferOtherData(true);
+    keepReport(QStringLiteral("txlog.txt"), o);
+    return o;
 }
 
 Outcome TransferJob::sendChannels()
@@ -686,19 +780,41 @@ Outcome TransferJob::sendChannels()
     for (int n = m_first + 1; n <= m_last; ++n) {
         m_ui.progress(percentOf(n, m_first, m_last));
         const Exchange s = sendOneChannel(n);
-        if (s != Exchange::Ok)
+        if (s != Exchange::Ok) {
+            interrupted(s, QStringLiteral("channels %1 to %2 not sent").arg(n).arg(m_last));
             return stopOutcome(s);
+        }
+        if (!m_data.report.channelFailed(n))
+            m_data.report.addDone(TransferReport::Channels);
     }
     m_ui.progress(0);
+    if (m_request.verify) {
+        const Exchange v = verifyChannels();
+        if (v != Exchange::Ok)
+            return stopOutcome(v);
+    }
     if (!runDataPhases())
         return stopOutcome(Exchange::Stopped);
     finalStep();
     return Outcome::Done;
 }
 
+namespace {
+
+const char *const WriteStepNames[10] = {"step",  "frequency", "lockout", "attenuator", "record",
+                                        "delay", "beep",      "tag",     "mode",       "PL/DPL"};
+
+} // namespace
+
 // One channel: "PM", then "ST", "PM", "LO", "AT", "AR", "DL", "BA", "TA C", "RM", "CS", each
 // sent one communication delay after the previous reply. An empty channel is cleared with
 // its "PM" alone. A missing reply resends the channel from its start.
+//
+// The replies are inspected: "ERR" to a "PM" ends the channel there (its field writes would
+// land on whatever channel the scanner has selected), "ERR" to a field write names the field
+// and the chain goes on. A field whose text gives no command is named and skipped at once.
+// A frequency that does not give eight digits is not sent at all: "00000000" would clear the
+// scanner's channel.
 TransferJob::Exchange TransferJob::sendOneChannel(int n)
 {
     const int bank = (n - 1) / 100;
@@ -706,6 +822,7 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
     const MemoryImage &image = m_data.image;
     const Settings &settings = m_data.settings;
     auto field = [&](int f) { return image.at(bank, ch, f); };
+    TransferReport &report = m_data.report;
 
     for (;;) {
         if ((n - 1) % 100 == 0) {
@@ -729,9 +846,13 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
         QString f8 = parseNumber(frequency) > 0 ? cmd::frequencyDigits(formatFrequency44(frequency))
                                                 : QStringLiteral("00000000");
         if (f8.isEmpty()) {
-            f8 = QStringLiteral("00000000");
             log(m_sendLog,
                 QStringLiteral("Error: NOT_8 senddata txd: bank %1 channel %2").arg(bank + 1).arg(ch));
+            report.addFailure(TransferReport::Channels, n,
+                              QStringLiteral("frequency '%1' cannot be sent, the scanner's channel is left as it was")
+                                  .arg(frequency));
+            m_retryCount = 0;
+            return Exchange::Ok;
         }
         int state = f8 == QLatin1String("00000000") ? 30 : 20;
         const QString pm = cmd::writeChannel(n, field(Trunk) == QLatin1String("1"), f8);
@@ -744,11 +865,16 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
         m_ui.status(pm);
         showChannel(n);
         m_t.send(pm);
-
+        // What the awaited reply answers: a "PM" (the first and the second one, and an empty
+        // channel's only one) or the field write sent last.
+        bool pmAnswer = true;
+        QString lastCommand = pm;
+        QStringList problems;
         bool restart = false;
-        while (!restart) {
+        for (;;) {
             QByteArray reply;
-            const Exchange s = awaitStep(reply, state);
+            const Exchange s = awaitStep(
+                reply, state, pmAnswer ? cmd::ReplyKind::ChannelWrite : cmd::ReplyKind::FieldWrite, n);
             if (s == Exchange::Timeout) {
                 const Exchange h = handleTimeout();
                 if (h != Exchange::Ok)
@@ -758,54 +884,193 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
             }
             if (s != Exchange::Ok)
                 return s;
-            if (state == 30) {
-                if (!m_t.waitSeconds(m_t.wholeSecondPause()))
-                    return Exchange::Stopped;
-                m_retryCount = 0;
-                return Exchange::Ok;
+            if (cmd::isRefusal(reply)) {
+                if (pmAnswer) {
+                    log(m_sendLog, QStringLiteral("Error: ERR senddata txd: bank %1 channel %2: %3")
+                                       .arg(bank + 1)
+                                       .arg(ch)
+                                       .arg(pm));
+                    for (const QString &p : problems)
+                        report.addFailure(TransferReport::Channels, n, p);
+                    report.addFailure(TransferReport::Channels, n,
+                                      QStringLiteral("the scanner refused frequency %1 ('%2'); none of the "
+                                                     "channel's other fields were sent")
+                                          .arg(formatFrequency44(frequency), pm));
+                    m_retryCount = 0;
+                    return Exchange::Ok;
+                }
+                const int step = state - 21;
+                problems << QStringLiteral("the scanner refused the %1 '%2' ('%3')")
+                                .arg(QLatin1String(WriteStepNames[step]), field(writeStepField(step)), lastCommand);
             }
+            if (state == 30)
+                break;
             if (!m_t.waitDelay())
                 return Exchange::Stopped;
             QString next;
-            switch (state - 20) {
-            case 0:
-                next = cmd::stepCommand(field(Step));
-                break;
-            case 1:
-                next = pm;
-                break;
-            case 2:
-                next = cmd::lockoutCommand(field(Lockout));
-                break;
-            case 3:
-                next = cmd::attenuatorCommand(field(Attenuator));
-                break;
-            case 4:
-                next = cmd::recordCommand(field(settings.family() == 1 ? Record : AuxFlag));
-                break;
-            case 5:
-                next = cmd::delayCommand(field(DelayTime));
-                break;
-            case 6:
-                next = cmd::beepCommand(n, field(Beep));
-                break;
-            case 7:
-                next = cmd::tagCommand(n, field(Tag));
-                break;
-            case 8:
-                next = cmd::modeCommand(field(Mode));
-                break;
-            case 9:
-                next = cmd::plDplCommand(field(PlDpl));
-                break;
+            for (; state < 30; ++state) {
+                next = writeStepCommand(state - 20, n, pm);
+                if (!next.isEmpty())
+                    break;
+                const int step = state - 20;
+                problems << QStringLiteral("%1 '%2' cannot be sent")
+                                .arg(QLatin1String(WriteStepNames[step]), field(writeStepField(step)));
             }
+            if (next.isEmpty())
+                break; // the last steps had nothing to send
+            pmAnswer = state == 21;
+            lastCommand = next;
             ++state;
-            // A field without a known code sends nothing: the response time-out then
-            // resends the channel.
-            if (!next.isEmpty())
-                m_t.send(next);
+            m_t.send(next);
         }
+        if (restart)
+            continue;
+        for (const QString &p : problems) {
+            log(m_sendLog, QStringLiteral("Error: bank %1 channel %2: %3").arg(bank + 1).arg(ch).arg(p));
+            report.addFailure(TransferReport::Channels, n, p);
+        }
+        if (!m_t.waitSeconds(m_t.wholeSecondPause()))
+            return Exchange::Stopped;
+        m_retryCount = 0;
+        return Exchange::Ok;
     }
+}
+
+int TransferJob::writeStepField(int step) const
+{
+    static const int fields[10] = {Step, Frequency, Lockout, Attenuator, Record, DelayTime, Beep, Tag, Mode, PlDpl};
+    if (step == 4)
+        return m_data.settings.family() == 1 ? Record : AuxFlag;
+    return fields[step];
+}
+
+// The command of a write step (0 "ST" .. 9 "CS"); empty when the field gives none.
+QString TransferJob::writeStepCommand(int step, int n, const QString &pm) const
+{
+    const int bank = (n - 1) / 100;
+    const int ch = n - bank * 100;
+    const QString v = m_data.image.at(bank, ch, writeStepField(step));
+    switch (step) {
+    case 0:
+        return cmd::stepCommand(v);
+    case 1:
+        return pm;
+    case 2:
+        return cmd::lockoutCommand(v);
+    case 3:
+        return cmd::attenuatorCommand(v);
+    case 4:
+        return cmd::recordCommand(v);
+    case 5:
+        return cmd::delayCommand(v);
+    case 6:
+        return cmd::beepCommand(n, v);
+    case 7:
+        return cmd::tagCommand(n, v);
+    case 8:
+        return cmd::modeCommand(v);
+    case 9:
+        return cmd::plDplCommand(v);
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- verify after sending
+
+namespace {
+
+int codeValue(const QString &text)
+{
+    const double v = parseNumber(text.trimmed());
+    return int(v) == v ? int(v) : -1;
+}
+
+bool flagOn(const QString &v)
+{
+    return v == QLatin1String("1");
+}
+
+// The tag as the scanner keeps it: one line, at most 16 characters; it reads quotes back as
+// blanks.
+QString scannerTag(QString tag)
+{
+    tag.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    tag = tag.left(16);
+    tag.replace(QLatin1Char('"'), QLatin1Char(' '));
+    while (tag.endsWith(QLatin1Char(' ')))
+        tag.chop(1);
+    return tag;
+}
+
+} // namespace
+
+// Reads the channels just sent back from the scanner and names every field that does not hold
+// what was sent (after the scanner's own normalisation).
+TransferJob::Exchange TransferJob::verifyChannels()
+{
+    const MemoryImage &sent = m_data.image;
+    const int family = m_data.settings.family();
+    auto back = std::make_unique<MemoryImage>();
+    m_ui.status(QStringLiteral("Verifying"));
+    for (int n = m_first + 1; n <= m_last; ++n) {
+        if (m_data.report.channelFailed(n))
+            continue; // already named
+        const int bank = (n - 1) / 100;
+        const int ch = n - bank * 100;
+        showChannel(n);
+        m_ui.progress(percentOf(n, m_first, m_last));
+        for (int f = 0; f < FieldCount; ++f)
+            back->at(bank, ch, f) = QString();
+        if (n != m_first + 1 && !m_t.waitDelay())
+            return Exchange::Stopped;
+        const Exchange s = readOneChannel(n, *back);
+        if (s != Exchange::Ok) {
+            interrupted(s, QStringLiteral("channels %1 to %2 not verified").arg(n).arg(m_last));
+            return s;
+        }
+        m_retryCount = 0;
+        auto differs = [&](const char *what, const QString &was, const QString &reads) {
+            m_data.report.addFailure(TransferReport::Channels, n,
+                                     QStringLiteral("verify: %1 reads back '%2', sent '%3'")
+                                         .arg(QLatin1String(what), reads, was));
+        };
+        const QString f = sent.at(bank, ch, Frequency);
+        const bool empty = parseNumber(f) <= 0;
+        const QString want = empty ? QStringLiteral("0000.0000") : formatFrequency44(f);
+        const QString got = back->at(bank, ch, Frequency);
+        if (cmd::frequencyDigits(got) != cmd::frequencyDigits(want)) {
+            differs("frequency", want, got);
+            continue;
+        }
+        if (empty)
+            continue;
+        struct FlagField
+        {
+            const char *name;
+            int field;
+        };
+        const int rField = family == 1 ? Record : AuxFlag;
+        for (const FlagField &ff : {FlagField{"trunk", Trunk}, FlagField{"lockout", Lockout},
+                                    FlagField{"attenuator", Attenuator}, FlagField{"record", rField},
+                                    FlagField{"beep", Beep}})
+            if (flagOn(sent.at(bank, ch, ff.field)) != flagOn(back->at(bank, ch, ff.field)))
+                differs(ff.name, sent.at(bank, ch, ff.field), back->at(bank, ch, ff.field));
+        int delay = codeValue(sent.at(bank, ch, DelayTime));
+        if (family == 0 && delay > 0)
+            delay = 2; // the BC250D family knows delay off and on
+        if (delay != codeValue(back->at(bank, ch, DelayTime)))
+            differs("delay", sent.at(bank, ch, DelayTime), back->at(bank, ch, DelayTime));
+        for (const FlagField &ff : {FlagField{"mode", Mode}, FlagField{"step", Step}})
+            if (codeValue(sent.at(bank, ch, ff.field)) != codeValue(back->at(bank, ch, ff.field)))
+                differs(ff.name, sent.at(bank, ch, ff.field), back->at(bank, ch, ff.field));
+        if (scannerTag(sent.at(bank, ch, Tag)) != scannerTag(back->at(bank, ch, Tag)))
+            differs("tag", sent.at(bank, ch, Tag), back->at(bank, ch, Tag));
+        if (parseInt(normalisePlDplCode(sent.at(bank, ch, PlDpl))) !=
+            parseInt(normalisePlDplCode(back->at(bank, ch, PlDpl))))
+            differs("PL/DPL", sent.at(bank, ch, PlDpl), back->at(bank, ch, PlDpl));
+    }
+    m_ui.progress(0);
+    return Exchange::Ok;
 }
 
 // ---------------------------------------------------------------- Delete Bank
@@ -814,6 +1079,7 @@ Outcome TransferJob::deleteBank(const TransferRequest &request)
 {
     m_request = request;
     m_t.stopFlag().clear();
+    m_data.report.begin(TransferReport::DeleteBank);
     if (!detectScanner(cmd::DetectPurpose::DeleteBank))
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
     m_ui.busy(false);
@@ -834,11 +1100,14 @@ Outcome TransferJob::deleteBank(const TransferRequest &request)
     }
     m_ui.busy(true);
     for (int n = first; n <= last; ++n) {
-        if (!m_t.waitSeconds(0.2))
+        if (!m_t.waitSeconds(0.2)) {
+            m_data.report.setInterrupted(QStringLiteral("stopped; channels %1 to %2 not deleted").arg(n).arg(last));
             return Outcome::Stopped;
+        }
         m_ui.status(QStringLiteral("Delete Channel %1").arg(n));
         m_ui.channelBox(QString::number(n));
         m_t.send(cmd::clearChannel(n));
+        m_data.report.addDone(TransferReport::Channels);
     }
     m_t.flushInput();
     m_ui.status(QString());

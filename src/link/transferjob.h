@@ -12,6 +12,7 @@
 #include "jobui.h"
 #include "linetransport.h"
 #include "scannercommands.h"
+#include "transferreport.h"
 
 #include "core/memoryimage.h"
 #include "core/settings.h"
@@ -38,6 +39,7 @@ struct TransferRequest
     bool searchEvents = false;
     bool trunkBankSettings = false;
     bool merge = false; // read only
+    bool verify = false; // send only: read the channels back and compare
 };
 
 // Start and End brought to 1..1000 and into order.
@@ -63,6 +65,7 @@ struct TransferData
     Settings settings;
     ScannerInfo scanner;
     bool lastReadSingleBank = false; // the last read covered one bank
+    TransferReport report;           // what the last read, send or delete did
 };
 
 enum class Outcome {
@@ -141,13 +144,19 @@ private:
     bool detectScanner(cmd::DetectPurpose purpose);
     bool checkRange(bool upload);
     Outcome readChannels();
-    Exchange readOneChannel(int n);
+    Exchange readOneChannel(int n, MemoryImage &image);
     Outcome sendChannels();
     Exchange sendOneChannel(int n);
-    Exchange awaitStep(QByteArray &reply, int replyState);
+    int writeStepField(int step) const;
+    QString writeStepCommand(int step, int n, const QString &pm) const;
+    Exchange verifyChannels();
+    Exchange awaitStep(QByteArray &reply, int replyState, cmd::ReplyKind kind, int n);
     Exchange handleTimeout(); // Ok: retry the channel; Timeout after the tenth
     bool runDataPhases();
+    std::optional<int> readPriority(int bank);
+    void interrupted(Exchange s, const QString &notDone);
     void finalStep();
+    void keepReport(const QString &logName, Outcome o);
     Outcome stopOutcome(Exchange s);
     void sendLogged(QFile &file, const QString &command, const QString &logLine);
     void showChannel(int n);

@@ -156,25 +156,38 @@ int ScannerSimulator::family() const
 
 // ------------------------------------------------------------------------------------ line
 
-int ScannerSimulator::lineOpened(int baud)
+int ScannerSimulator::lineOpened(int baud, std::optional<SimTime> now)
 {
     std::lock_guard lock(m_mutex);
     ++m_session;
+    if (baud != m_lineBaud)
+        now.reset();
     m_lineBaud = baud;
     m_input.clear();
-    m_output.clear();
-    m_lineFreeAt = SimTime{};
+    dropOutput(now);
     m_inputFreeAt = SimTime{};
     return m_session;
 }
 
-void ScannerSimulator::lineClosed(int session)
+void ScannerSimulator::lineClosed(int session, std::optional<SimTime> now)
 {
     std::lock_guard lock(m_mutex);
     if (session != m_session)
         return;
     m_input.clear();
+    dropOutput(now);
+}
+
+void ScannerSimulator::dropOutput(std::optional<SimTime> now)
+{
+    if (now) {
+        while (!m_output.empty() && m_output.front().start <= *now)
+            m_output.pop_front();
+        if (!m_output.empty())
+            return;
+    }
     m_output.clear();
+    m_lineFreeAt = SimTime{};
 }
 
 int ScannerSimulator::lineBaud() const
@@ -376,7 +389,18 @@ void ScannerSimulator::handleLine(const QByteArray &line, SimTime now)
     m_transcript.append(e);
     if (now > m_now)
         m_now = now;
-    queueReply(respond(line), number, line, now);
+    // A refused or forgotten command is answered without being carried out.
+    std::optional<QByteArray> instead;
+    for (FaultRule &r : m_faults) {
+        if ((r.kind != FaultRule::Refuse && r.kind != FaultRule::Forget) || r.times == 0 ||
+            (r.nth != 0 && r.nth != number) || !line.startsWith(r.match))
+            continue;
+        if (r.times > 0)
+            --r.times;
+        instead = r.kind == FaultRule::Refuse ? Err : Ok;
+        break;
+    }
+    queueReply(instead ? *instead : respond(line), number, line, now);
 }
 
 void ScannerSimulator::queueReply(QByteArray reply, int number, const QByteArray &cmd, SimTime now)
@@ -389,7 +413,8 @@ void ScannerSimulator::queueReply(QByteArray reply, int number, const QByteArray
     int pieces = 1, pauseMs = 0;
     for (int i = 0; i < m_faults.size(); ++i) {
         FaultRule &r = m_faults[i];
-        if (r.times == 0 || (r.nth != 0 && r.nth != number) || !cmd.startsWith(r.match))
+        if (r.times == 0 || (r.nth != 0 && r.nth != number) || !cmd.startsWith(r.match) ||
+            r.kind == FaultRule::Refuse || r.kind == FaultRule::Forget)
             continue;
         if (r.times > 0)
             --r.times;
@@ -409,6 +434,9 @@ void ScannerSimulator::queueReply(QByteArray reply, int number, const QByteArray
             break;
         case FaultRule::NoFinalCr:
             noCr = true;
+            break;
+        case FaultRule::Refuse:
+        case FaultRule::Forget:
             break;
         }
     }
@@ -527,7 +555,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         return Err;
     }
     if (cmd == "DL")
-        return "DL" + delayReplyText(sel().delay);
+        return "DL" + delayReplyText(sel().delay).replace(' ', QByteArray());
     if (cmd.startsWith("DL")) {
         const QByteArray v = cmd.mid(2);
         if (fam == 0 && v == "N") {
@@ -726,11 +754,11 @@ QByteArray ScannerSimulator::respondChannelWrite(const QByteArray &cmd)
     if (!n || !allDigits(f8))
         return Err;
     const qint64 f = f8.toLongLong();
-    // A frequency the scanner cannot receive is refused, but the channel it names is still the
-    // one the following field writes belong to: they must not land on the channel before it.
-    m_selected = n;
+    // A frequency the scanner cannot receive is refused, and the selection stays where it was:
+    // field writes that follow land on the channel selected before.
     if (f != 0 && (f < MinFrequency || f > MaxFrequency))
         return Err;
+    m_selected = n;
     SimChannel &c = m_channels[n - 1];
     if (f == 0) {
         c = SimChannel();

@@ -36,12 +36,14 @@
 //                           selects the channel; replies with the channel's record line as
 //                           "MA" does. f8 "00000000" clears the channel (every field back to
 //                           its default). A frequency outside 25.0000 .. 1300.0000 MHz: "ERR",
-//                           the channel unchanged but selected all the same.
+//                           the channel unchanged and the selection left where it was (the
+//                           following field writes land on the channel selected before).
 //   RM                   -> "RM FM" | "RM WFM" | "RM AM" | "RM NFM"
 //   RM FM|WFM|AM|NFM     -> "OK"
-//   DL                   -> "DLF" | "DLN +1" | "DLN +2" | "DLN +4" | "DLN +-" | "DLN -2" |
-//                           "DLN -5" | "DLN -10"  (delay codes 0..7 of the BC785D family).
-//                           The BC250D family only knows off and on: "DLF" | "DLN +2".
+//   DL                   -> "DLF" | "DLN+1" | "DLN+2" | "DLN+4" | "DLN+-" | "DLN-2" |
+//                           "DLN-5" | "DLN-10"  (delay codes 0..7 of the BC785D family; the
+//                           code's two characters right after "DLN").
+//                           The BC250D family only knows off and on: "DLF" | "DLN+2".
 //   DLF, DLN +1 .. DLN -10 -> "OK". The BC250D family takes every DLN form, and a bare
 //                           "DLN", as "on" (code 2).
 //   BA C nnn             -> "BAN C nnn" | "BAF C nnn"   (beep alert of channel nnn)
@@ -153,7 +155,8 @@ struct SimBandPlan
 
 // How one reply goes wrong. A rule applies to the reply of a command when the command number
 // equals `nth` (1-based over every command received, 0 = any) and the command starts with
-// `match` (empty = any); it is used up after `times` replies (-1 = forever).
+// `match` (empty = any); it is used up after `times` replies (-1 = forever). Refuse and
+// Forget act before the command is carried out, the others on its reply.
 struct FaultRule
 {
     enum Kind {
@@ -162,6 +165,8 @@ struct FaultRule
         Split,     // reply comes in `pieces` pieces with delayMs pauses between them
         Garble,    // every character but the final CR is replaced by noise
         NoFinalCr, // reply without its final CR
+        Refuse,    // "ERR", and the command is not carried out
+        Forget,    // "OK", and the command is not carried out
     };
     Kind kind = Drop;
     int nth = 0;
@@ -192,9 +197,12 @@ public:
 
     // ---- the line
     // A door opened the line at this speed; input and output in flight are discarded.
-    // Returns a session number that the door passes back when it closes.
-    int lineOpened(int baud);
-    void lineClosed(int session);
+    // Returns a session number that the door passes back when it closes. A door that says when
+    // (`now`) keeps the replies the scanner has not started to send yet, as long as the speed
+    // stays: the scanner knows nothing of the port being closed and opened again, so a late
+    // reply still comes after the reopening.
+    int lineOpened(int baud, std::optional<SimTime> now = std::nullopt);
+    void lineClosed(int session, std::optional<SimTime> now = std::nullopt);
     int lineBaud() const;
     // 0 (default) = the scanner follows any speed its model supports.
     void setScannerBaud(int baud);
@@ -295,6 +303,7 @@ private:
     QByteArray respondChannelWrite(const QByteArray &cmd);
     void queueReply(QByteArray reply, int number, const QByteArray &cmd, SimTime now);
     void enqueue(const QByteArray &bytes, SimTime ready);
+    void dropOutput(std::optional<SimTime> now); // all, or what has started by now
     bool lineUsable() const;
     SimChannel &sel();
     std::chrono::nanoseconds byteTime() const;

@@ -30,7 +30,7 @@ bool SimulatorLinePort::open(int baud)
     }
     // Like a serial port, opening works at any speed; a speed the scanner does not use only
     // means that it will not understand us.
-    m_session = m_sim->lineOpened(baud);
+    m_session = m_sim->lineOpened(baud, SimClock::now());
     m_open = true;
     m_error.clear();
     return true;
@@ -40,7 +40,7 @@ void SimulatorLinePort::close()
 {
     if (!m_open)
         return;
-    m_sim->lineClosed(m_session);
+    m_sim->lineClosed(m_session, SimClock::now());
     m_open = false;
 }
 

@@ -49,6 +49,8 @@ TEST(ScannerCommands, ReplyRules)
     EXPECT_EQ(cmd::parseDelay("DLF\r"), QString("0"));
     EXPECT_EQ(cmd::parseDelay("DLN -10\r"), QString("7"));
     EXPECT_EQ(cmd::parseDelay("DLN +-\r"), QString("4"));
+    EXPECT_EQ(cmd::parseDelay("DLN-10\r"), QString("7")); // both reply forms
+    EXPECT_EQ(cmd::parseDelay("DLN+4\r"), QString("3"));
     EXPECT_EQ(cmd::parseMode("RM WFM\r"), QString("1"));
     EXPECT_EQ(cmd::parsePlDpl("CS001L\r"), QString("001L"));
     EXPECT_EQ(cmd::parseTag("TA C 005 a\"b\r", 5), QString("a b"));

@@ -120,18 +120,19 @@ TEST(SendChannels, DiagnosticBoxShowsTheReplyStateAndQuestionMarksForARefusedFir
     LinkFixture f; // a BC785D: it refuses frequencies below its range and the 6.25 kHz step
     f.data.settings.expert = 1;
     putChannel(f.data.image, 12, "0001.0000", "Low");
-    f.data.image.at(0, 12, Field::Step) = QStringLiteral("8");
-    ASSERT_EQ(f.job.send(rangeRequest(12, 12)), Outcome::Done);
-    ASSERT_EQ(f.commandsAfterDetection().mid(2, 2), QByteArrayList({"PM012 00010000", "ST 6.25K"}));
-    // The first "PM" (state 20) and the "ST" (state 21) are both refused with ERR; only the
-    // first shows "???", the write steps show their state whatever the answer.
+    putChannel(f.data.image, 13, "0162.5500", "Fine");
+    f.data.image.at(0, 13, Field::Step) = QStringLiteral("8");
+    ASSERT_EQ(f.job.send(rangeRequest(12, 13)), Outcome::Done);
+    ASSERT_EQ(f.commandsAfterDetection().mid(2, 3), QByteArrayList({"PM012 00010000", "PM013 01625500", "ST 6.25K"}));
+    // The refused "PM" of channel 12 shows "???" and ends that channel; channel 13's "ST" is
+    // refused too, but the write steps show their state whatever the answer.
     QStringList expected{"???"};
-    for (int state = 21; state <= 30; ++state)
+    for (int state = 20; state <= 30; ++state)
         expected << QString::number(state);
     EXPECT_EQ(f.ui.diagnostics, expected);
 }
 
-TEST(SendChannels, FrequencyWithoutEightDigitsClearsTheChannelAndIsLogged)
+TEST(SendChannels, FrequencyWithoutEightDigitsIsLoggedAndLeavesTheScannersChannel)
 {
     LinkFixture f;
     f.data.settings.expert = 1;
@@ -139,10 +140,11 @@ TEST(SendChannels, FrequencyWithoutEightDigitsClearsTheChannelAndIsLogged)
     putChannel(f.data.image, 15, "0162.5500", "Fine");
     ASSERT_EQ(f.job.send(rangeRequest(14, 15)), Outcome::Done);
     const QByteArrayList cmds = f.commandsAfterDetection();
-    EXPECT_EQ(cmds.mid(2, 2), QByteArrayList({"PM014 00000000", "PM015 01625500"}));
+    EXPECT_EQ(cmds.mid(2, 1), QByteArrayList({"PM015 01625500"}));
     const QString log = f.env.readHomeFile("txlog.txt");
     EXPECT_EQ(log.count("Error: NOT_8 senddata txd:"), 1);
     EXPECT_TRUE(log.contains("PM015 01625500"));
+    EXPECT_TRUE(f.data.report.channelFailed(14));
 }
 
 TEST(SendChannels, RefusalsSendNothing)

@@ -209,9 +209,11 @@ TEST(SimulatorCommands, RepliesToEachCommandForm)
         {"BC785D", {"CS001L"}, "CS", "CS001L"},
         {"BC785D", {"CS142L"}, "CS", "CS142L"},
         // delays per family
-        {"BC250D", {"DLN -10"}, "DL", "DLN +2"},
-        {"BC250D", {"DLN"}, "DL", "DLN +2"},
-        {"BC796D", {"DLN +-"}, "DL", "DLN +-"},
+        // (the reply carries the code right after "DLN", where the read offsets look)
+        {"BC250D", {"DLN -10"}, "DL", "DLN+2"},
+        {"BC250D", {"DLN"}, "DL", "DLN+2"},
+        {"BC796D", {"DLN +-"}, "DL", "DLN+-"},
+        {"BC785D", {"DLN -10"}, "DL", "DLN-10"},
         // priority channels: absolute numbers, three digits
         {"BC785D", {"PC A5"}, "PC A", "PC A005"},
         {"BC785D", {"PC C0201"}, "PC C", "PC C201"},
@@ -277,23 +279,20 @@ TEST(SimulatorCommands, RejectedWritesChangeNothing)
     EXPECT_EQ(sim.priorityChannel(0), 1);
 }
 
-// The program goes on with a channel's field writes after its frequency was refused; they belong
-// to that channel, never to the one written before it.
-TEST(SimulatorCommands, FieldWritesAfterARefusedFrequencyStayOnTheirChannel)
+// A refused frequency leaves the selection where it was: field writes that follow it land on the
+// channel selected before (the program must not send them; the link tests prove it does not).
+TEST(SimulatorCommands, FieldWritesAfterARefusedFrequencyLandOnTheChannelSelectedBefore)
 {
     ScannerSimulator sim(Model::BC785D);
     SimDriver d(sim);
     ASSERT_EQ(d.ask("PM010 01625500"), QByteArray("C010 F01625500 TF DF LF AF RF NF\r"));
-    const SimChannel before = sim.channel(10);
     for (const QByteArray &bad : {QByteArray("PM011 00100000"), QByteArray("PM011T13000001")}) {
         EXPECT_EQ(d.ask(bad), QByteArray("ERR\r")) << bad.constData();
-        for (const QByteArray &w : {QByteArray("ST 25K"), QByteArray("LON"), QByteArray("ATN"), QByteArray("ARN"),
-                                    QByteArray("DLN +2"), QByteArray("RM AM"), QByteArray("CS012")})
-            EXPECT_EQ(d.ask(w), QByteArray("OK\r")) << w.constData();
-        EXPECT_EQ(sim.channel(10), before) << bad.constData();
-        EXPECT_EQ(sim.channel(11).frequency, 0);
-        EXPECT_TRUE(sim.channel(11).lockout);
+        EXPECT_EQ(sim.selectedChannel(), 10);
     }
+    EXPECT_EQ(d.ask("LON"), QByteArray("OK\r"));
+    EXPECT_TRUE(sim.channel(10).lockout);
+    EXPECT_EQ(sim.channel(11), SimChannel());
 }
 
 // Every trunk type, set by the short or the long "TR" form, reads back by its "TB" prefix.

@@ -81,7 +81,12 @@ inline void readDelay(const QByteArray &reply, ReadChannel &c)
         c.delay = QStringLiteral("0");
         return;
     }
-    const QByteArray two = reply.mid(p + 4, 2);
+    // The two characters one position after the one right after "DL" ("DLN+4"); the older
+    // form with a blank ("DLN +4") is read too.
+    int at = p + 3;
+    if (reply.mid(at, 1) == " ")
+        ++at;
+    const QByteArray two = reply.mid(at, 2);
     const char *codes[] = {"+1", "+2", "+4", "+-", "-2", "-5", "-1"};
     for (int i = 0; i < 7; ++i)
         if (two == codes[i])

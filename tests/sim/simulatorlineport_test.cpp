@@ -85,9 +85,16 @@ TEST(SimulatorLinePort, ClosedPortNeitherSendsNorReceives)
     EXPECT_FALSE(port.open(9600)); // already open
     port.write("SI\r\n");
     port.close();
-    // The reply in flight is lost with the line.
+    // The reply on its way when the line closes still comes: the scanner knows nothing of the
+    // port. At another speed it is lost with the line.
     ASSERT_TRUE(port.open(9600));
+    EXPECT_EQ(readLine(port, 500), QByteArray("SI BC785D\r"));
+    port.write("SI\r\n");
+    port.close();
+    ASSERT_TRUE(port.open(19200));
     EXPECT_FALSE(port.waitForReadyRead(100));
+    port.close();
+    ASSERT_TRUE(port.open(9600));
     port.write("VR\r\n");
     EXPECT_EQ(readLine(port, 500), QByteArray("VR 1.02\r"));
     EXPECT_EQ(port.portName(), QStringLiteral("sim"));

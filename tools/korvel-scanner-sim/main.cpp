@@ -5,6 +5,12 @@
 //                      [--drop N]... [--drop-match TEXT]... [--silent-after N]
 //                      [--delay MS] [--turnaround MS] [--split PIECES] [--split-pause MS]
 //                      [--garble N]... [--no-cr N]...
+//                      [--garble-match TEXT]... [--late-match TEXT:MS]... [--refuse-match TEXT]...
+//                      [--forget-match TEXT]...
+//
+// The --...-match faults other than --drop-match act once, on the first command that starts with
+// TEXT: garble its reply, delay only that reply by MS, answer "ERR" without carrying the command
+// out, or answer "OK" without carrying it out.
 //
 // The first line of standard output is the device path of the pseudo-terminal. The scanner
 // then serves until SIGINT or SIGTERM, and writes --dump and --transcript on the way out.
@@ -150,8 +156,25 @@ int main(int argc, char **argv)
         QStringLiteral("no-cr"),
         QStringLiteral("Send the reply to the N-th command without its CR (repeatable)."),
         QStringLiteral("N"));
+    const QCommandLineOption garbleMatch(
+        QStringLiteral("garble-match"),
+        QStringLiteral("Garble the reply to the first command starting with TEXT (repeatable)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption lateMatch(
+        QStringLiteral("late-match"),
+        QStringLiteral("Delay the reply to the first command starting with TEXT by MS (repeatable)."),
+        QStringLiteral("TEXT:MS"));
+    const QCommandLineOption refuseMatch(
+        QStringLiteral("refuse-match"),
+        QStringLiteral("Answer ERR to the first command starting with TEXT and ignore it (repeatable)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption forgetMatch(
+        QStringLiteral("forget-match"),
+        QStringLiteral("Answer OK to the first command starting with TEXT but ignore it (repeatable)."),
+        QStringLiteral("TEXT"));
     for (const auto &o : {model, load, dump, demo, baud, anyBaud, noPacing, transcript, drop, dropMatch,
-                          silentAfter, delay, turnaround, split, splitPause, garbleOpt, noCr})
+                          silentAfter, delay, turnaround, split, splitPause, garbleOpt, noCr, garbleMatch,
+                          lateMatch, refuseMatch, forgetMatch})
         p.addOption(o);
     p.process(app);
 
@@ -189,6 +212,20 @@ int main(int argc, char **argv)
         sim.addFault({FaultRule::Garble, n, {}, -1, 0, 2});
     for (int n : numbers(noCr))
         sim.addFault({FaultRule::NoFinalCr, n, {}, -1, 0, 2});
+    for (const QString &t : p.values(garbleMatch))
+        sim.addFault({FaultRule::Garble, 0, t.toLatin1(), 1, 0, 2});
+    for (const QString &t : p.values(refuseMatch))
+        sim.addFault({FaultRule::Refuse, 0, t.toLatin1(), 1, 0, 2});
+    for (const QString &t : p.values(forgetMatch))
+        sim.addFault({FaultRule::Forget, 0, t.toLatin1(), 1, 0, 2});
+    for (const QString &v : p.values(lateMatch)) {
+        const int colon = v.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int ms = colon > 0 ? v.mid(colon + 1).toInt(&ok) : 0;
+        if (!ok || ms < 0)
+            return fail(QStringLiteral("--late-match takes TEXT:MS, not %1").arg(v));
+        sim.addFault({FaultRule::Delay, 0, v.left(colon).toLatin1(), 1, ms, 2});
+    }
     if (p.isSet(delay))
         sim.addFault({FaultRule::Delay, 0, {}, -1, p.value(delay).toInt(), 2});
     if (p.isSet(split))
