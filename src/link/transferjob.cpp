@@ -1030,6 +1030,8 @@ TransferJob::Exchange TransferJob::verifyChannels()
         }
         m_retryCount = 0;
         auto differs = [&](const char *what, const QString &was, const QString &reads) {
+            if (!m_data.report.channelFailed(n))
+                m_data.report.addDone(TransferReport::Channels, -1); // it did not go through after all
             m_data.report.addFailure(TransferReport::Channels, n,
                                      QStringLiteral("verify: %1 reads back '%2', sent '%3'")
                                          .arg(QLatin1String(what), reads, was));

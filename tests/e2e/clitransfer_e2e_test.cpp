@@ -8,6 +8,7 @@
 #include "support/testenv.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,81 @@ TEST(EndToEnd, MissingScannerEndsWithTheProgramsMessage)
     EXPECT_FALSE(QFile::exists(dir.filePath("o.mem")));
     sim.terminate();
     sim.waitForFinished(5000);
+}
+
+struct SimProcess
+{
+    QProcess process;
+    QString device;
+    bool start(const QStringList &extra)
+    {
+        process.start(simBinary, QStringList{"--model", "BC785D", "--baud", "19200"} + extra);
+        if (!process.waitForReadyRead(10000))
+            return false;
+        device = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return !device.isEmpty();
+    }
+    ~SimProcess()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+};
+
+MemoryImage bankOneImage()
+{
+    MemoryImage im;
+    im.clearAllChannels();
+    for (int c = 1; c <= 3; ++c) {
+        im.at(0, c, Frequency) = QStringLiteral("0155.%1000").arg(c);
+        im.at(0, c, Tag) = QStringLiteral("Ch %1").arg(c);
+    }
+    Settings settings;
+    settings.flags = ModelFlags::fromModel(Model::BC785D);
+    checkTable(im, settings);
+    return im;
+}
+
+// Exit statuses: 2 usage, 1 nothing could be done, 3 the send ran but a channel failed (the
+// scanner refused one "PM", and verify found a tag it did not keep), each failure on its own
+// line of standard error.
+TEST(EndToEnd, ExitStatusesAndFailuresOnStandardError)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(runCli(dir, {"send", "--all", dir.filePath("x.mem")}).exitCode, 2); // no --port
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--refuse-match", "PM002", "--forget-match", "TA C 003"}));
+    const QStringList common{"--port", sim.device, "--delay", "25", "--range", "1", "3", "--yes"};
+    EXPECT_EQ(runCli(dir, QStringList{"send"} + common + QStringList{dir.filePath("missing.mem")}).exitCode, 1);
+
+    const QString in = dir.filePath("in.mem");
+    Settings settings;
+    ASSERT_TRUE(writeMemFile(bankOneImage(), settings, in).ok);
+    const CliRun send = runCli(dir, QStringList{"send"} + common + QStringList{"--verify", in});
+    EXPECT_EQ(send.exitCode, 3) << send.err.toStdString();
+    const QStringList lines = send.err.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression("^channel 2: the scanner refused frequency 0155.2000")).size(), 1)
+        << send.err.toStdString();
+    EXPECT_TRUE(lines.contains("channel 3: verify: tag reads back '', sent 'Ch 3'")) << send.err.toStdString();
+    EXPECT_TRUE(lines.contains("Send: 1 channels went through; 2 failed.")) << send.err.toStdString();
+}
+
+// An interrupted read still writes what it read, says that the file is partial, and exits 3.
+TEST(EndToEnd, InterruptedReadWritesThePartialResult)
+{
+    QTemporaryDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--demo", "--drop-match", "MA003"}));
+    const QString out = dir.filePath("out.mem");
+    const CliRun read = runCli(dir, {"read", "--port", sim.device, "--delay", "25", "--range", "1", "5", out});
+    EXPECT_EQ(read.exitCode, 3) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains("Communication Timeout. Please check if scanner is switched on"));
+    EXPECT_TRUE(read.err.contains(out + " holds a partial result.")) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains("channels 3 to 5 not read")) << read.err.toStdString();
+    MemoryImage back;
+    ASSERT_EQ(readMemFile(back, out).status, MemReadResult::Ok);
+    EXPECT_FALSE(back.isEmptyChannel(0, 1));
+    EXPECT_FALSE(back.isEmptyChannel(0, 2));
 }
 
 } // namespace

@@ -318,6 +318,7 @@ TEST(SendIntegrity, VerifyAfterSendingFindsWhatTheScannerDidNotKeep)
     EXPECT_EQ(cmds.count("TA C 022"), 1); // read back after sending
     // The cut tag is what the scanner does with every tag: no difference there.
     EXPECT_EQ(f.data.report.failureLines(), QStringList({"channel 22: verify: tag reads back '', sent 'Second'"}));
+    EXPECT_EQ(f.data.report.summary(), "Send: 1 channels went through; 1 failed.");
 
     // Off by default: nothing is read back.
     LinkFixture g;
