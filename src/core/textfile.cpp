@@ -1,7 +1,11 @@
 #include "textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 namespace korvel {
 
@@ -14,21 +18,39 @@ QByteArray toLatin1Text(const QString &text)
     return out;
 }
 
+namespace {
+
+// The reason of a failed write. A full disk often comes back from the file layer as "Unknown
+// error"; it is named for what it is (the old file is still there: the new one is written
+// beside it and only then put in its place).
+QString writeError(const QSaveFile &file, int err, const QString &path, qint64 size)
+{
+    if (err == ENOSPC || err == EDQUOT)
+        return QStringLiteral("The disk is full.");
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < size)
+        return QStringLiteral("The disk is full.");
+    return file.errorString();
+}
+
+} // namespace
+
 WriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     WriteResult r;
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        r.error = file.errorString();
+        r.error = writeError(file, errno, path, bytes.size());
         return r;
     }
     if (file.write(bytes) != bytes.size()) {
-        r.error = file.errorString();
+        r.error = writeError(file, errno, path, bytes.size());
         file.cancelWriting();
         return r;
     }
     if (!file.commit()) {
-        r.error = file.errorString();
+        r.error = writeError(file, errno, path, bytes.size());
         return r;
     }
     r.ok = true;

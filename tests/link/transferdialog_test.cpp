@@ -130,6 +130,61 @@ TEST(TransferDialog, UnavailablePortIsReportedOnceAndTheDialogStaysUsable)
     f.dialog->reject();
 }
 
+// A send with "Verify after sending" ticked reads the channels back; what the scanner did not
+// keep goes into the report: its summary in the status box, and a box listing the failures.
+TEST(TransferDialog, SendReportShowsFailuresInTheStatusAndInABox)
+{
+    auto sim = freshScanner();
+    FaultRule forget;
+    forget.kind = FaultRule::Forget;
+    forget.match = "TA C 002";
+    forget.times = 1;
+    sim->addFault(forget);
+    DialogFixture f(TransferMode::Send);
+    f.env.session.settings.expert = 1;
+    for (int c = 1; c <= 2; ++c) {
+        f.env.session.image.at(0, c, Frequency) = QStringLiteral("0155.%1000").arg(c);
+        f.env.session.image.at(0, c, Tag) = QStringLiteral("Ch %1").arg(c);
+    }
+    f.dialog = std::make_unique<TransferDialog>(f.env.session, TransferMode::Send, f.memory);
+    f.showAndWaitForOpening();
+    auto *verify = f.child<QCheckBox>("verifyAfterSend");
+    ASSERT_TRUE(verify->isVisible());
+    EXPECT_FALSE(verify->isChecked()); // off by default
+    verify->setChecked(true);
+    QTest::mouseClick(f.child<QRadioButton>("Option3D2_2"), Qt::LeftButton);
+    f.child<QLineEdit>("Text10_0")->setText("1");
+    f.child<QLineEdit>("Text10_1")->setText("2");
+    QTest::mouseClick(f.child<QPushButton>("sendButton"), Qt::LeftButton);
+    f.waitJob();
+
+    EXPECT_EQ(f.dialog->lastOutcome(), Outcome::Done);
+    EXPECT_EQ(f.child<QLineEdit>("Text3")->text(), "Send: 1 channels went through; 1 failed.");
+    ASSERT_FALSE(f.env.prompter.shown.isEmpty());
+    EXPECT_EQ(f.env.prompter.shown.last().title, "Transfer report");
+    EXPECT_EQ(f.env.prompter.shown.last().text, "Send: 1 channels went through; 1 failed.\r\n"
+                                                "channel 2: verify: tag reads back '', sent 'Ch 2'");
+    EXPECT_EQ(f.dialog->lastReport().failed(TransferReport::Channels), 1);
+    if (!qEnvironmentVariableIsEmpty("KORVEL_SCREENSHOTS"))
+        f.dialog->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + "/senddialog.png");
+}
+
+// A clean read tells in the status box how many channels went through and shows no box.
+TEST(TransferDialog, CleanReadShowsNoReportBox)
+{
+    auto sim = freshScanner();
+    DialogFixture f(TransferMode::Read);
+    f.showAndWaitForOpening();
+    f.env.prompter.shown.clear();
+    QTest::mouseClick(f.child<QRadioButton>("Option3D2_2"), Qt::LeftButton);
+    f.child<QLineEdit>("Text10_0")->setText("1");
+    f.child<QLineEdit>("Text10_1")->setText("3");
+    QTest::mouseClick(f.child<QPushButton>("command1"), Qt::LeftButton);
+    f.waitJob();
+    EXPECT_EQ(f.dialog->lastReport().summary(), "Read: 3 channels went through.");
+    EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+}
+
 TEST(TransferDialog, DelayBelowTwentyFiveIsRaised)
 {
     DialogFixture f(TransferMode::Read);
