@@ -53,6 +53,12 @@ TEST(TableCheck, ChannelRules)
         {"pl text", {{PlDpl, "x"}}, {{PlDpl, "0"}}},
         {"pl old lock-out", {{PlDpl, "5L"}}, {{PlDpl, "154"}}},
         {"pl kept", {{PlDpl, "291"}}, {{PlDpl, "291"}}},
+        // What passes must be something the sender can turn into a command.
+        {"decimal comma", {{Frequency, "154,6800"}}, {{Frequency, "0154.6800"}}},
+        {"fractional mode and step", {{Mode, "1.5"}, {Step, "1.5"}}, {{Mode, "0"}, {Step, "0"}}},
+        {"fractional delay", {{DelayTime, "1.5"}}, {{DelayTime, "2"}}, Model::BC785D},
+        {"pl signed", {{PlDpl, "+12"}}, {{PlDpl, "12"}}},
+        {"pl lock-out beyond any number", {{PlDpl, "2147483647L"}}, {{PlDpl, "0"}}},
         {"mode and step", {{Mode, "4"}, {Step, "10"}}, {{Mode, "0"}, {Step, "0"}}},
         {"on/off fields",
          {{Trunk, "2"}, {Lockout, "On"}, {AuxFlag, ""}, {Beep, "1"}},
