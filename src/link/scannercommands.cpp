@@ -576,6 +576,8 @@ std::optional<int> parsePriority(const QByteArray &reply)
         return std::nullopt;
     // Channel 1000 comes back as "000", like in every other channel command.
     const int channel = parseInt(latin(reply).mid(4, 3));
+    if (channel < 0)
+        return std::nullopt; // "PC A-80" names no channel
     return channel == 0 && latin(reply).mid(4, 3) == QLatin1String("000") ? 1000 : channel;
 }
 

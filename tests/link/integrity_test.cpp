@@ -137,6 +137,7 @@ TEST(ReplyMatching, BankNameEndsAtTheNextReply)
     EXPECT_EQ(cmd::parseBankName("TA B A PoliceTA B B Fire\r", 0), "Police");
     EXPECT_EQ(cmd::parseBankName("TA B A PoliceTA B B Fire\r", 1), "Fire");
     EXPECT_EQ(cmd::parseTrunkType("TB A E2-800TB B \r", 0), "1");
+    EXPECT_EQ(cmd::parsePriority("PC A-80\r"), std::nullopt); // found by fuzzing
 }
 
 TEST(ReplyMatching, WhichReplyBelongs)
