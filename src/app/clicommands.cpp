@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "cliprint.h"
+#include "clisetup.h"
 #include "clitransfer.h"
 #include "core/columns.h"
 #include "core/filechooser.h"
@@ -161,6 +162,7 @@ const std::vector<CliCommand> &cliCommands()
          "print IN OUT.pdf (--bank N | --all | --ids N | --search) [--font FAMILY] [--size PT]\n"
          "                            print a listing of a MEM file to a PDF",
          cliPrintListing, true},
+        {"detect", "detect [--device PATH]... [--write]  find the scanner on every port and speed", cliDetect},
     };
     return commands;
 }

@@ -3,6 +3,8 @@
 #include "banktables.h"
 
 #include "core/session.h"
+#include "link/banklink.h"
+#include "link/scannersession.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -65,8 +67,6 @@ BankTagsDialog::BankTagsDialog(Session &session, QWidget *parent)
     QPushButton *left = makeButton(QStringLiteral("Left"), QStringLiteral("left"));
     QPushButton *centre = makeButton(QStringLiteral("Center"), QStringLiteral("center"));
     QPushButton *update = makeButton(QStringLiteral("Update scanner now"), QStringLiteral("updateScanner"));
-    update->setEnabled(false);
-    update->setToolTip(QStringLiteral("Sending the tags to the scanner is not available yet."));
     QPushButton *ok = makeButton(QStringLiteral("Ok"), QStringLiteral("ok"));
     QPushButton *cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("cancel"));
 
@@ -94,6 +94,27 @@ BankTagsDialog::BankTagsDialog(Session &session, QWidget *parent)
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(update, &QPushButton::clicked, this, &BankTagsDialog::updateScanner);
+
+    // The dialog holds its own port while it is open, woken up as it opens.
+    m_scanner = std::make_unique<ScannerSession>(session.settings);
+    const double delay = banklink::communicationDelay(session.settings);
+    m_scanner->run([delay](ScannerLine &line) { banklink::bankTagsOpening(line, delay); });
+}
+
+BankTagsDialog::~BankTagsDialog()
+{
+    m_scanner.reset(); // stops a running update and closes the port
+}
+
+void BankTagsDialog::updateScanner()
+{
+    store();
+    std::array<QString, 10> tags;
+    for (int b = 0; b < 10; ++b)
+        tags[b] = m_session.image.bankTags[b];
+    const double delay = banklink::communicationDelay(m_session.settings);
+    m_scanner->run([tags, delay](ScannerLine &line) { banklink::updateBankTags(line, tags, delay); });
 }
 
 bool BankTagsDialog::eventFilter(QObject *watched, QEvent *event)

@@ -46,7 +46,9 @@ void wireEditorDialogs(MainContext &ctx)
         services.commitGrid();
         const auto before = session.image.bankTags;
         BankTagsDialog dialog(session, window);
-        if (dialog.exec() == QDialog::Accepted && session.image.bankTags != before) {
+        dialog.exec();
+        // "Update scanner now" stores the tags too, even when the dialog is then cancelled.
+        if (session.image.bankTags != before) {
             documentChanged(session, services);
             services.refreshBankCaptions();
         }

@@ -19,6 +19,7 @@ void wireAllFeatures(MainContext &ctx)
     wireTransferCommands(ctx);
     wireSearchRanges(ctx);
     wirePrinting(ctx);
+    wireScannerSetup(ctx);
 }
 
 } // namespace korvel

@@ -53,5 +53,6 @@ void wireEditorDialogs(MainContext &ctx);     // dialogswiring.cpp
 void wireTransferCommands(MainContext &ctx);  // transferwiring.cpp
 void wireSearchRanges(MainContext &ctx);      // searchwiring.cpp
 void wirePrinting(MainContext &ctx);          // printwiring.cpp
+void wireScannerSetup(MainContext &ctx);      // setupwiring.cpp
 
 } // namespace korvel

@@ -3,6 +3,8 @@
 #include "banktables.h"
 
 #include "core/session.h"
+#include "link/banklink.h"
+#include "link/scannersession.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,16 +38,12 @@ PriorityDialog::PriorityDialog(Session &session, QWidget *parent)
         grid->addWidget(m_boxes[b], row, col + 1);
     }
 
-    const QString later = QStringLiteral("Reading and sending priority channels is not available yet.");
     auto *read = new QPushButton(QStringLiteral("Read"), this);
     read->setObjectName(QStringLiteral("read"));
     auto *send = new QPushButton(QStringLiteral("Send"), this);
     send->setObjectName(QStringLiteral("send"));
-    for (QPushButton *b : {read, send}) {
-        b->setEnabled(false);
-        b->setToolTip(later);
+    for (QPushButton *b : {read, send})
         b->setAutoDefault(false);
-    }
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("close"));
     auto *buttons = new QHBoxLayout;
@@ -62,6 +60,42 @@ PriorityDialog::PriorityDialog(Session &session, QWidget *parent)
         store();
         accept();
     });
+    connect(read, &QPushButton::clicked, this, &PriorityDialog::readScanner);
+    connect(send, &QPushButton::clicked, this, &PriorityDialog::sendScanner);
+
+    // The dialog holds its own port while it is open, woken up as it opens.
+    m_scanner = std::make_unique<ScannerSession>(session.settings);
+    const int family = session.settings.family();
+    m_scanner->run([family](ScannerLine &line) { banklink::priorityOpening(line, family); });
+}
+
+PriorityDialog::~PriorityDialog()
+{
+    m_scanner.reset(); // stops a running sequence and closes the port
+}
+
+void PriorityDialog::readScanner()
+{
+    auto boxes = std::make_shared<std::array<QString, 10>>();
+    for (int b = 0; b < 10; ++b)
+        (*boxes)[b] = m_boxes[b]->text();
+    setCursor(Qt::WaitCursor);
+    m_scanner->run([boxes](ScannerLine &line) { banklink::readPriorities(line, *boxes); },
+                   [this, boxes] {
+                       for (int b = 0; b < 10; ++b)
+                           m_boxes[b]->setText((*boxes)[b]);
+                       unsetCursor();
+                   });
+}
+
+void PriorityDialog::sendScanner()
+{
+    store();
+    std::array<QString, 10> boxes;
+    for (int b = 0; b < 10; ++b)
+        boxes[b] = m_boxes[b]->text();
+    setCursor(Qt::WaitCursor);
+    m_scanner->run([boxes](ScannerLine &line) { banklink::sendPriorities(line, boxes); }, [this] { unsetCursor(); });
 }
 
 void PriorityDialog::store()

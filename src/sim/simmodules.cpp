@@ -1,6 +1,7 @@
 #include "scannersimulator.h"
 #include "simmodule.h"
 #include "simsearch.h"
+#include "simsetup.h"
 
 namespace korvel {
 
@@ -25,6 +26,7 @@ void SimDisplay::setInverse(int i, const QByteArray &lineText)
 void ScannerSimulator::installStandardModules()
 {
     addModule(std::make_unique<SimSearch>(m_model));
+    addModule(std::make_unique<SimSetup>());
 }
 
 } // namespace korvel

@@ -431,7 +431,7 @@ TEST_F(DialogsTest, BankTagsKeysButtonsAndCaptions)
         d->box(1)->setText(QStringLiteral("ABCDE"));
         d->box(2)->clear();
         EXPECT_FALSE(d->box(11)->isVisibleTo(d));
-        EXPECT_FALSE(child<QPushButton>(d, "updateScanner")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d, "updateScanner")->isEnabled());
         clickButton(d, "center");
         EXPECT_EQ(first->text(), QStringLiteral("      ABCD"));
         EXPECT_EQ(d->box(1)->text(), QStringLiteral("     ABCDE"));
@@ -474,7 +474,7 @@ TEST_F(DialogsTest, ActiveBanksAndPriorityChannels)
     ran = false;
     whenShown<PriorityDialog>([](PriorityDialog *d) {
         EXPECT_EQ(d->box(4)->toolTip(), QStringLiteral("401-500"));
-        EXPECT_FALSE(child<QPushButton>(d, "read")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d, "read")->isEnabled());
         const struct
         {
             int bank;

@@ -14,8 +14,9 @@
 //
 // The first line of standard output is the device path of the pseudo-terminal. The scanner
 // then serves until SIGINT or SIGTERM, and writes --dump and --transcript on the way out.
-// Output is paced at --baud (10 bits per byte). A client that sets another speed on the line
-// is not understood, as with a real scanner.
+// Output is paced at the client's speed (10 bits per byte). With --baud the scanner is set to
+// that speed, as a real scanner is set in its menu, and a client at another speed is not
+// understood; --any-baud (or no --baud) follows any speed the model supports.
 
 #include "core/values.h"
 #include "sim/scannersimulator.h"
@@ -192,7 +193,7 @@ int main(int argc, char **argv)
         if (!loadSimulatorMemory(sim, p.value(load), &error))
             return fail(error);
     }
-    if (!p.isSet(anyBaud))
+    if (p.isSet(baud) && !p.isSet(anyBaud))
         sim.setScannerBaud(lineBaud);
     sim.setPacing(!p.isSet(noPacing));
     if (p.isSet(turnaround))

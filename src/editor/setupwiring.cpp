@@ -1,0 +1,61 @@
+// The scanner menu's set-up commands: "Rs232 &Communication and Scanner Model Setup",
+// "&Other Options" (general scanner parameters) and "&Easy program".
+
+#include "featurewiring.h"
+
+#include "core/prompter.h"
+#include "link/comsetupdialog.h"
+#include "link/easyprogramdialog.h"
+#include "link/generalparamsdialog.h"
+
+#include <QAction>
+
+namespace korvel {
+
+namespace {
+
+const QString panelRunningText = QStringLiteral("Not possible while Virtual Control is running");
+
+} // namespace
+
+void wireScannerSetup(MainContext &ctx)
+{
+    Session &session = ctx.session;
+    EditorServices &services = ctx.services;
+    QWidget *window = ctx.window;
+
+    ctx.serve("actRs232CommunicationAndScannerModelSetup", [&session, &services, window] {
+        if (session.panelRunning) {
+            session.prompter->message(panelRunningText);
+            return;
+        }
+        ComSetupDialog dialog(session, window);
+        dialog.exec();
+        // The model may have changed: the scanner menu's caption, and for the other family the
+        // grid's columns and lists.
+        services.refreshModelCaption();
+        services.redrawBank();
+    });
+
+    ctx.serve("actOtherOptions", [&session, &services, window] {
+        if (session.panelRunning) {
+            session.prompter->message(panelRunningText);
+            return;
+        }
+        const auto fips = session.image.fipsCodes;
+        GeneralParamsDialog dialog(session, window);
+        dialog.exec();
+        // "Store" keeps the FIPS codes in the memory image, and so in the MEM file.
+        if (session.image.fipsCodes != fips) {
+            session.doc.modified = true;
+            services.markModified();
+        }
+    });
+
+    ctx.serve("actEasyProgram", [&session, window] {
+        EasyProgramDialog dialog(session, window);
+        dialog.exec();
+    });
+}
+
+} // namespace korvel
