@@ -217,6 +217,13 @@ void ComSetupDialog::selectDevice(const QString &device)
 
 void ComSetupDialog::ok()
 {
+    // A port the user may not open is kept (the group may be joined later), but said so now
+    // rather than at the first read.
+    const comsetup::PortSetting port = comsetup::resolve(choice(), m_session.settings).port;
+    const QString problem =
+        comsetup::permissionProblem(port.device.isEmpty() ? comsetup::comDevice(port.port) : port.device);
+    if (!problem.isEmpty())
+        m_session.prompter->message(problem, QString(), Prompter::Icon::Warning);
     comsetup::applyOk(choice(), m_session.settings, m_session.paths, *m_session.prompter);
     accept();
 }

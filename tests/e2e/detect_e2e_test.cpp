@@ -32,13 +32,13 @@ struct Sim
     }
 };
 
-struct Run
+struct CliResult
 {
     int exitCode = -1;
     QString out, err;
 };
 
-Run detect(const QTemporaryDir &dir, const QStringList &args)
+CliResult detect(const QTemporaryDir &dir, const QStringList &args)
 {
     QProcess p;
     p.start(cliBinary, QStringList{"--home", dir.filePath("home"), "--user-config", dir.filePath("config"), "detect"} + args);
@@ -55,7 +55,7 @@ TEST(DetectEndToEnd, FindsEachScannerAtItsOwnSpeed)
     ASSERT_TRUE(slow.start({"--model", "BC796D", "--baud", "9600"}));
     ASSERT_TRUE(fast.start({"--model", "BC296D", "--baud", "38400"}));
 
-    Run r = detect(dir, {"--device", slow.device});
+    CliResult r = detect(dir, {"--device", slow.device});
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.split('\n').contains(slow.device + " 9600 BC796D")) << qPrintable(r.out);
 
@@ -72,13 +72,24 @@ TEST(DetectEndToEnd, FindsEachScannerAtItsOwnSpeed)
     EXPECT_TRUE(file.contains("device=" + fast.device)) << qPrintable(file.join("|"));
 }
 
+TEST(DetectEndToEnd, AnyBaudFollowsTheClient)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("home"));
+    Sim sim;
+    ASSERT_TRUE(sim.start({"--model", "BC296D", "--baud", "9600", "--any-baud"}));
+    const CliResult r = detect(dir, {"--device", sim.device});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.split('\n').contains(sim.device + " 57600 BC296D")) << qPrintable(r.out);
+}
+
 TEST(DetectEndToEnd, SilentScannerIsNotDetected)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("home"));
     Sim sim;
     ASSERT_TRUE(sim.start({"--model", "BC785D", "--silent-after", "0"}));
-    const Run r = detect(dir, {"--device", sim.device});
+    const CliResult r = detect(dir, {"--device", sim.device});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
     EXPECT_TRUE(r.err.contains("KORVEL has not detected your scanner")) << qPrintable(r.err);

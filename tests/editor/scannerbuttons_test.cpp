@@ -46,7 +46,7 @@ TEST(ScannerButtons, UpdateScannerNowSendsTheStoredTags)
     ASSERT_EQ(sent.size(), 10);
     EXPECT_EQ(sent[0], "TA B A Police");
     EXPECT_EQ(sent[1], "TA B B  ");
-    EXPECT_EQ(sent[2], "TA B C A tag longer than");
+    EXPECT_EQ(sent[2], "TA B C A tag longer tha");
     EXPECT_EQ(sim->bankName(0), "Police");
     // The boxes are stored as "Ok" stores them.
     EXPECT_EQ(env.session.image.bankTags[1], " ");

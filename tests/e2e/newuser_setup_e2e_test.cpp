@@ -1,0 +1,91 @@
+// A new user without hardware: the communication setup's AutoDetect finds the demo scanner,
+// Ok takes it, and the scanner menu reads from it, all from the main window's menus.
+
+#include "support/testenv.h"
+
+#include "editor/mainwindow.h"
+#include "editor/memorygrid.h"
+#include "editor/memorytablemodel.h"
+#include "link/comsetup.h"
+#include "link/comsetupdialog.h"
+#include "link/transferdialog.h"
+#include "sim/scannersimulator.h"
+#include "sim/simulatorlineport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace korvel::test {
+namespace {
+
+template<class Dialog>
+Dialog *waitForModal()
+{
+    for (int i = 0; i < 400; ++i) {
+        if (auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
+            return d;
+        QTest::qWait(25);
+    }
+    return nullptr;
+}
+
+TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
+{
+    TestEnv env;
+    env.session.settings.delay1 = 25;
+    MainWindow win(env.session);
+    win.show();
+    EXPECT_EQ(win.scannerMenu()->title(), "UBC3300"); // the first run's model flags
+
+    bool driven = false;
+    QTimer::singleShot(50, [&driven] {
+        auto *d = waitForModal<ComSetupDialog>();
+        if (!d)
+            return;
+        d->modelOption(1)->click(); // BC785D: its demo scanner is the one asked
+        QTest::mouseClick(d->autoDetectButton(), Qt::LeftButton);
+        for (int i = 0; i < 1200 && d->detecting(); ++i)
+            QTest::qWait(25);
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        driven = true;
+    });
+    win.action(QStringLiteral("actRs232CommunicationAndScannerModelSetup"))->trigger();
+    ASSERT_TRUE(driven);
+    const QStringList texts = env.prompter.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(comsetup::detectedMessage())) << qPrintable(texts.join('|'));
+    EXPECT_EQ(env.session.settings.portName(), "demo:BC785D");
+    EXPECT_EQ(env.session.settings.baud, 19200);
+    EXPECT_EQ(env.session.settings.flags.model(), Model::BC785D);
+    EXPECT_EQ(win.scannerMenu()->title(), "BC785D");
+    EXPECT_EQ(static_cast<MemoryTableModel *>(win.grid()->model())->dataColumnCount(), 11); // the BC785D family's columns
+    EXPECT_TRUE(env.readHomeFile("com250.ini").contains("device=demo:BC785D\r\n"));
+
+    // The scanner menu now reads from the demo scanner.
+    driven = false;
+    QTimer::singleShot(50, [&driven] {
+        auto *d = waitForModal<TransferDialog>();
+        if (!d)
+            return;
+        for (int i = 0; i < 400 && d->jobRunning(); ++i)
+            QTest::qWait(25);
+        d->findChild<QRadioButton *>(QStringLiteral("Option3D2_1"))->setChecked(true);
+        d->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(3);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("command1")), Qt::LeftButton);
+        driven = true;
+    });
+    win.action(QStringLiteral("actReadDataFromScanner"))->trigger();
+    ASSERT_TRUE(driven);
+    const SimChannel first = demoScanner(Model::BC785D)->channel(301);
+    EXPECT_EQ(env.session.image.at(3, 1, Tag), QString::fromLatin1(first.tag));
+    EXPECT_FALSE(env.session.image.at(3, 1, Tag).isEmpty());
+}
+
+} // namespace
+} // namespace korvel::test
