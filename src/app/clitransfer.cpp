@@ -5,6 +5,7 @@
 #include "core/tablecheck.h"
 #include "link/portfactory.h"
 #include "link/transferjob.h"
+#include "trunk/trunktransfer.h"
 
 #include <cstdio>
 
@@ -43,6 +44,16 @@ private:
     bool m_yes;
 };
 
+// The data phases korvel-cli can run after (or instead of) the channels; each subsystem that
+// transfers data of its own adds its phase here.
+DataPhases cliDataPhases()
+{
+    DataPhases phases;
+    phases.push_back(std::make_shared<TrunkIdPhase>());
+    phases.push_back(std::make_shared<TrunkSettingsPhase>());
+    return phases;
+}
+
 struct CliTransfer
 {
     QString port;
@@ -52,7 +63,53 @@ struct CliTransfer
     QString merge;
     bool yes = false;
     QString file;
+    DataPhases phases = cliDataPhases();
 };
+
+bool hasPhase(const DataPhases &phases, DataPhase::Kind kind)
+{
+    for (const auto &p : phases)
+        if (p && p->kind() == kind)
+            return true;
+    return false;
+}
+
+// --data LIST: a comma list of channels, ids, trunk and search, the transfer dialog's boxes
+// "Frequencies", "Trunk Id's", "Trunk Bank Settings" and "Search Events".
+bool parseDataList(const QString &list, const DataPhases &phases, TransferRequest *request, QString *error)
+{
+    request->frequencies = request->trunkIds = request->trunkBankSettings = request->searchEvents = false;
+    const QStringList items = list.split(QLatin1Char(','));
+    for (const QString &raw : items) {
+        const QString item = raw.trimmed().toLower();
+        if (item == QLatin1String("channels")) {
+            request->frequencies = true;
+            continue;
+        }
+        DataPhase::Kind kind;
+        if (item == QLatin1String("ids")) {
+            request->trunkIds = true;
+            kind = DataPhase::TrunkIds;
+        } else if (item == QLatin1String("trunk")) {
+            request->trunkBankSettings = true;
+            kind = DataPhase::TrunkBankSettings;
+        } else if (item == QLatin1String("search")) {
+            request->searchEvents = true;
+            kind = DataPhase::SearchEvents;
+        } else {
+            *error = QStringLiteral("Unknown data in --data: '%1' (use channels, ids, trunk, search)").arg(raw);
+            return false;
+        }
+        if (!hasPhase(phases, kind)) {
+            *error = QStringLiteral("--data %1: this build cannot transfer %2 yet")
+                         .arg(item, kind == DataPhase::SearchEvents ? QStringLiteral("search data")
+                                    : kind == DataPhase::TrunkIds   ? QStringLiteral("trunk ID lists")
+                                                                    : QStringLiteral("trunk settings"));
+            return false;
+        }
+    }
+    return true;
+}
 
 bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString *error)
 {
@@ -106,6 +163,10 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
             out->request.start = QString::number(first);
             out->request.end = QString::number(last);
             ++options;
+        } else if (a == QLatin1String("--data")) {
+            QString list;
+            if (!value(&list) || !parseDataList(list, out->phases, &out->request, error))
+                return false;
         } else if (reading && a == QLatin1String("--merge")) {
             if (!value(&out->merge))
                 return false;
@@ -127,6 +188,11 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
     else if (out->file.isEmpty())
         *error = reading ? QStringLiteral("Name the MEM file to write")
                          : QStringLiteral("Name the MEM file to send");
+    // As in the dialog: the trunk IDs and settings go bank by bank, so they need all banks or
+    // one bank, not a channel range.
+    else if (out->request.option == RangeOption::ChannelRange &&
+             (out->request.trunkIds || out->request.trunkBankSettings))
+        *error = QStringLiteral("--data ids and trunk need --all or --bank N, not --range");
     return error->isEmpty();
 }
 
@@ -136,9 +202,9 @@ int usage(const QString &error, bool reading)
     printErr(
         reading
             ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                             "--range FIRST LAST) [--merge FILE] OUT.mem")
+                             "--range FIRST LAST) [--data LIST] [--merge FILE] OUT.mem")
             : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                             "--range FIRST LAST) [--yes] [--verify] IN.mem"));
+                             "--range FIRST LAST) [--data LIST] [--yes] [--verify] IN.mem"));
     return ExitUsage;
 }
 
@@ -184,6 +250,7 @@ Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, T
     transport.setWholeSecondPause(wholeSecondPauseFor(s.baud, s.delay1, s.delay2, s.delay3));
     CliUi ui(c.yes);
     TransferJob job(transport, data, ui, session.paths.home);
+    job.setDataPhases(c.phases);
     job.open(mode);
     const Outcome o = mode == TransferMode::Read ? job.read(c.request) : job.send(c.request);
     transport.close();

@@ -3,10 +3,12 @@
 // without a window:
 //
 //   korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | --range FIRST LAST)
-//                   [--merge FILE] OUT.mem
+//                   [--data LIST] [--merge FILE] OUT.mem
 //   korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | --range FIRST LAST)
-//                   [--yes] [--verify] IN.mem
+//                   [--data LIST] [--yes] [--verify] IN.mem
 //
+// --data LIST is a comma list of channels (the default), ids, trunk and search: the transfer
+// dialog's data boxes. ids and trunk need --all or --bank N.
 // DEV is a serial device or "demo:<model>". --bank counts from 1. --merge starts from FILE's
 // image as "Merge Data" does; --yes answers the confirmations (without it they are declined);
 // --verify reads the channels back after sending and compares them.

@@ -20,6 +20,7 @@ void wireAllFeatures(MainContext &ctx)
     wireSearchRanges(ctx);
     wirePrinting(ctx);
     wireScannerSetup(ctx);
+    wireTrunkEditors(ctx);
 }
 
 } // namespace korvel

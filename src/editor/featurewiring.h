@@ -54,5 +54,6 @@ void wireTransferCommands(MainContext &ctx);  // transferwiring.cpp
 void wireSearchRanges(MainContext &ctx);      // searchwiring.cpp
 void wirePrinting(MainContext &ctx);          // printwiring.cpp
 void wireScannerSetup(MainContext &ctx);      // setupwiring.cpp
+void wireTrunkEditors(MainContext &ctx);      // trunkwiring.cpp
 
 } // namespace korvel

@@ -4,6 +4,7 @@
 #include "link/transfercommands.h"
 #include "link/transferdialog.h"
 #include "search/searchtransfer.h"
+#include "trunk/trunktransfer.h"
 
 #include <QAction>
 #include <QObject>
@@ -30,13 +31,23 @@ public:
 
     TransferCommands::DialogResult openDialog(TransferMode mode)
     {
-        DataPhases phases{std::make_shared<SearchDataPhase>()};
+        DataPhases phases = dataPhases();
+        phases.push_back(std::make_shared<SearchDataPhase>());
         TransferDialog dialog(m_session, mode, memory, std::move(phases), m_window);
         dialog.exec();
         TransferCommands::DialogResult result;
         result.namesReadOk = dialog.namesReadOk();
         result.bankNames = dialog.scannerBankNames();
         return result;
+    }
+
+    // The data phases the dialog offers after the channels (one line per subsystem).
+    static DataPhases dataPhases()
+    {
+        DataPhases phases;
+        phases.push_back(std::make_shared<TrunkIdPhase>());
+        phases.push_back(std::make_shared<TrunkSettingsPhase>());
+        return phases;
     }
 
     TransferCommands commands;

@@ -23,16 +23,14 @@ bool LineTransport::waitSeconds(double seconds)
         seconds = 5;
     m_pacingMs += seconds * 1000.0;
     // A monotonic clock: the wait ends after the given duration whatever the time of day.
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 totalNs = qint64(seconds * 1e9);
+    const auto end = m_clock->now() + std::chrono::nanoseconds(qint64(seconds * 1e9));
     for (;;) {
         if (stopRequested())
             return false;
-        const qint64 left = totalNs - clock.nsecsElapsed();
-        if (left <= 0)
+        const auto now = m_clock->now();
+        if (now >= end)
             return true;
-        QThread::usleep(std::min<qint64>(left / 1000, SliceMs * 1000));
+        m_clock->sleepUntil(std::min(end, now + std::chrono::milliseconds(SliceMs)));
     }
 }
 
@@ -85,16 +83,16 @@ QByteArray LineTransport::readInput()
 
 LineTransport::Reply LineTransport::awaitFirstByte(int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const auto deadline = m_clock->now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (stopRequested())
             return Reply::Stopped;
-        const qint64 left = timeoutMs - clock.elapsed();
+        const auto now = m_clock->now();
+        const qint64 left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
         if (left <= 0)
             return Reply::NoReply;
         if (!m_port.isOpen()) {
-            QThread::msleep(std::min<qint64>(left, SliceMs));
+            m_clock->sleepUntil(std::min(deadline, now + std::chrono::milliseconds(SliceMs)));
             continue;
         }
         if (m_port.waitForReadyRead(int(std::min<qint64>(left, SliceMs))))
@@ -110,13 +108,12 @@ LineTransport::Reply LineTransport::awaitReply(QByteArray &reply, int timeoutMs)
         return first;
     // Collect until the text ends with CR; a line that does not end within 2 s is a
     // line-speed problem. This loop does not look at STOP: a reply is short.
-    QElapsedTimer clock;
-    clock.start();
+    const auto start = m_clock->now();
     for (;;) {
         reply += readInput();
         if (reply.endsWith('\r'))
             return Reply::Ok;
-        if (clock.elapsed() > LineTimeoutMs)
+        if (m_clock->now() - start > std::chrono::milliseconds(LineTimeoutMs))
             return Reply::LineTimeout;
         m_port.waitForReadyRead(SliceMs);
     }

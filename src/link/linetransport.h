@@ -3,6 +3,7 @@
 // line (CR LF added), flushing the input, and collecting one reply line up to its CR with
 // the response time-out and the 2 s line time-out. Runs on the thread that runs the job.
 
+#include "core/lineclock.h"
 #include "core/lineport.h"
 
 #include <QByteArray>
@@ -33,6 +34,10 @@ public:
     LineTransport(LinePort &port, int baud, StopFlag &stop);
 
     LinePort &port() { return m_port; }
+    // The clock every wait runs on (the real one unless a test or bench sets another; the
+    // port must then run on the same clock).
+    void setClock(LineClock &clock) { m_clock = &clock; }
+    LineClock &clock() const { return *m_clock; }
     int baud() const { return m_baud; }
     bool stopRequested() const { return m_stop.requested(); }
     StopFlag &stopFlag() { return m_stop; }
@@ -84,6 +89,7 @@ private:
     LinePort &m_port;
     int m_baud;
     StopFlag &m_stop;
+    LineClock *m_clock = &realLineClock();
     std::atomic<int> m_delayMs{100};
     int m_wholeSecondPause = 0;
     int m_responseTimeoutMs = ResponseTimeoutMs;

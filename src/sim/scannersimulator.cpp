@@ -686,6 +686,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
             return Err;
         m_trunkTypes[b] = d == '4' ? 4 : 5;
         m_bandPlans[b] = plan;
+        m_bandBlocks[b][plan.block - 1] = plan;
         return Ok;
     }
     if (cmd.startsWith("PC ")) {
@@ -819,6 +820,20 @@ SimBandPlan ScannerSimulator::bandPlan(int bank) const
     return m_bandPlans.at(bank);
 }
 
+SimBandPlan ScannerSimulator::bandPlan(int bank, int block) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bandBlocks.at(bank).at(block - 1);
+}
+
+void ScannerSimulator::setBandPlan(int bank, int block, const SimBandPlan &plan)
+{
+    std::lock_guard lock(m_mutex);
+    SimBandPlan p = plan;
+    p.block = block;
+    m_bandBlocks.at(bank).at(block - 1) = p;
+}
+
 int ScannerSimulator::priorityChannel(int bank) const
 {
     std::lock_guard lock(m_mutex);
@@ -870,6 +885,8 @@ void ScannerSimulator::clearMemory()
         m_bankNames[b].clear();
         m_trunkTypes[b] = 0;
         m_bandPlans[b] = SimBandPlan();
+        for (int k = 0; k < 3; ++k)
+            m_bandBlocks[b][k] = SimBandPlan{QByteArray(8, '0'), QByteArray(4, '0'), QByteArray(3, '0'), k + 1};
         m_priority[b] = b * 100 + 1;
         m_scanBanks[b] = false;
         m_searchBanks[b] = false;

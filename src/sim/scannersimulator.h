@@ -69,7 +69,7 @@
 //                           "1" TYPE I, "3" E2-900, "6" EDCS WIDE, "7" EDCS NARROW,
 //                           "9" LTR, "8" EDCS SPLIT
 //   TR b 4 f8 ssss ooo k -> "OK"; user band plan E2-UHF ("5" instead of "4": E2-VHF) with base
-//                           f8, step ssss, offset ooo and block k 1..3
+//                           f8, step ssss, offset ooo and block k 1..3 (each block kept)
 //   PC b                 -> "PC b" + three digits: the bank's priority channel as an absolute
 //                           channel number, 1000 as "000" ("PC A005", "PC J000")
 //   PC b<n>              -> "OK" when n (any number of digits, 1000 also as "000") is a channel
@@ -242,7 +242,10 @@ public:
     void setBankName(int bank, const QByteArray &name);
     int trunkType(int bank) const; // code 0..9
     void setTrunkType(int bank, int code);
-    SimBandPlan bandPlan(int bank) const;
+    SimBandPlan bandPlan(int bank) const; // the block written last
+    // Each of the three blocks (1..3) of a bank's user band plan.
+    SimBandPlan bandPlan(int bank, int block) const;
+    void setBandPlan(int bank, int block, const SimBandPlan &plan);
     int priorityChannel(int bank) const; // absolute channel number
     void setPriorityChannel(int bank, int channel);
     bool scanBank(int bank) const;
@@ -318,6 +321,7 @@ private:
     std::array<QByteArray, 10> m_bankNames;
     std::array<int, 10> m_trunkTypes{};
     std::array<SimBandPlan, 10> m_bandPlans;
+    std::array<std::array<SimBandPlan, 3>, 10> m_bandBlocks;
     std::array<int, 10> m_priority{};
     std::array<bool, 10> m_scanBanks{};
     std::array<bool, 10> m_searchBanks{};

@@ -2,6 +2,7 @@
 #include "simmodule.h"
 #include "simsearch.h"
 #include "simsetup.h"
+#include "simtrunk.h"
 
 namespace korvel {
 
@@ -27,6 +28,7 @@ void ScannerSimulator::installStandardModules()
 {
     addModule(std::make_unique<SimSearch>(m_model));
     addModule(std::make_unique<SimSetup>());
+    addModule(std::make_unique<SimTrunk>(*this));
 }
 
 } // namespace korvel

@@ -67,23 +67,23 @@ bool SimulatorLinePort::deviceUnavailable() const
 void SimulatorLinePort::write(const QByteArray &bytes)
 {
     if (m_open)
-        m_sim->receive(bytes, SimClock::now());
+        m_sim->receive(bytes, m_clock->now());
 }
 
 QByteArray SimulatorLinePort::readAll()
 {
     if (!m_open)
         return QByteArray();
-    return m_sim->takeDue(SimClock::now());
+    return m_sim->takeDue(m_clock->now());
 }
 
 bool SimulatorLinePort::waitForReadyRead(int timeoutMs)
 {
     if (!m_open)
         return false;
-    const SimTime deadline = SimClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    const SimTime deadline = m_clock->now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
-        const SimTime now = SimClock::now();
+        const SimTime now = m_clock->now();
         const auto next = m_sim->nextDue();
         if (next && *next <= now)
             return true;
@@ -91,7 +91,7 @@ bool SimulatorLinePort::waitForReadyRead(int timeoutMs)
             return false;
         // Another port on the same (demo) scanner may be talking meanwhile; never sleep past
         // the deadline and look again when the next byte should be here.
-        std::this_thread::sleep_until(next ? std::min(*next, deadline) : deadline);
+        m_clock->sleepUntil(next ? std::min(*next, deadline) : deadline);
     }
 }
 

@@ -7,6 +7,7 @@
 // reply byte is due (or the time-out passes), so delays and line-speed pacing cost real time just
 // as on a serial line.
 
+#include "core/lineclock.h"
 #include "core/lineport.h"
 #include "core/values.h"
 
@@ -34,10 +35,13 @@ public:
     bool waitForReadyRead(int timeoutMs) override;
 
     ScannerSimulator &simulator() const { return *m_sim; }
+    // The clock the door reads and sleeps on; the transport must use the same one.
+    void setClock(LineClock &clock) { m_clock = &clock; }
 
 private:
     std::shared_ptr<ScannerSimulator> m_sim;
     QString m_name;
+    LineClock *m_clock = &realLineClock();
     int m_session = 0;
     bool m_open = false;
     QString m_error;

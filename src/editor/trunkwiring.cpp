@@ -1,0 +1,39 @@
+#include "featurewiring.h"
+
+#include "editmenudialog.h"
+
+#include "trunk/idlistdialog.h"
+#include "trunk/trunkconfigdialog.h"
+
+namespace korvel {
+
+// "&Trunk" > "&System Settings" and "&ID List": the trunk editors work on the image itself
+// and open the bank copy dialog with only their own data ticked.
+void wireTrunkEditors(MainContext &ctx)
+{
+    Session &session = ctx.session;
+    EditorServices &services = ctx.services;
+    QWidget *window = ctx.window;
+    ctx.serve("actSystemSettings", [&session, &services, window] {
+        services.commitGrid();
+        TrunkConfigDialog dialog(
+            session,
+            [&session](QWidget *parent) {
+                EditMenuDialog::runForBankData(session, CopyMoveSwap::TrunkSettings, parent);
+            },
+            window);
+        dialog.exec();
+        services.redrawBank();
+    });
+    ctx.serve("actIdList", [&session, &services, window] {
+        services.commitGrid();
+        IdListDialog dialog(
+            session,
+            [&session](QWidget *parent) { EditMenuDialog::runForBankData(session, CopyMoveSwap::TrunkIds, parent); },
+            window);
+        dialog.exec();
+        services.redrawBank();
+    });
+}
+
+} // namespace korvel
