@@ -5,6 +5,7 @@
 #include "core/tablecheck.h"
 #include "link/portfactory.h"
 #include "link/transferjob.h"
+#include "search/searchtransfer.h"
 #include "trunk/trunktransfer.h"
 
 #include <cstdio>
@@ -51,6 +52,7 @@ DataPhases cliDataPhases()
     DataPhases phases;
     phases.push_back(std::make_shared<TrunkIdPhase>());
     phases.push_back(std::make_shared<TrunkSettingsPhase>());
+    phases.push_back(std::make_shared<SearchDataPhase>());
     return phases;
 }
 
@@ -180,6 +182,13 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
         } else {
             out->file = a;
         }
+    }
+    // The search banks are not part of any bank or channel range: search data alone needs
+    // no range option and goes as with --all.
+    const TransferRequest &r = out->request;
+    if (options == 0 && r.searchEvents && !r.frequencies && !r.trunkIds && !r.trunkBankSettings) {
+        out->request.option = RangeOption::AllBanks;
+        options = 1;
     }
     if (out->port.isEmpty())
         *error = QStringLiteral("--port DEV is required");

@@ -9,6 +9,7 @@
 //
 // --data LIST is a comma list of channels (the default), ids, trunk and search: the transfer
 // dialog's data boxes. ids and trunk need --all or --bank N.
+// search alone needs no range option: the search banks go whole.
 // DEV is a serial device or "demo:<model>". --bank counts from 1. --merge starts from FILE's
 // image as "Merge Data" does; --yes answers the confirmations (without it they are declined);
 // --verify reads the channels back after sending and compares them.

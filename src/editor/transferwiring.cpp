@@ -47,6 +47,7 @@ public:
         DataPhases phases;
         phases.push_back(std::make_shared<TrunkIdPhase>());
         phases.push_back(std::make_shared<TrunkSettingsPhase>());
+        phases.push_back(std::make_shared<SearchDataPhase>());
         return phases;
     }
 

@@ -43,8 +43,6 @@ TEST(CliData, RefusesWhatItCannotTransferBeforeTouchingThePort)
         const char *message;
     };
     const Case cases[] = {
-        {{"read", "--port", "demo:BC796D", "--all", "--data", "channels,search", out},
-         "--data search: this build cannot transfer search data yet"},
         {{"read", "--port", "demo:BC796D", "--all", "--data", "channels,tones", out},
          "Unknown data in --data: 'tones' (use channels, ids, trunk, search)"},
         {{"send", "--port", "demo:BC796D", "--bank", "2", out, "--data"}, "--data needs a value"},
