@@ -2,6 +2,7 @@
 
 #include "cliprint.h"
 #include "clisetup.h"
+#include "cliexchange.h"
 #include "clitransfer.h"
 #include "core/columns.h"
 #include "core/filechooser.h"
@@ -163,6 +164,11 @@ const std::vector<CliCommand> &cliCommands()
          "                            print a listing of a MEM file to a PDF",
          cliPrintListing, true},
         {"detect", "detect [--device PATH]... [--write]  find the scanner on every port and speed", cliDetect},
+        {"export", "export IN.mem OUT.csv (--bank N | --all | --search | --ids N | --ids-all)\n"
+                   "                            write the CSV export of a MEM file", cliExport},
+        {"harvest", "harvest FILE                print the frequencies the Advanced Data Import finds", cliHarvest},
+        {"import", "import (--mem FILE | --ids FILE | --icf FILE) (--all | --from SRC --to DEST) [--yes] IN.mem OUT.mem\n"
+                   "                            copy banks from another MEM or an ICF file", cliImport},
     };
     return commands;
 }

@@ -1,0 +1,380 @@
+#include "csvmapper.h"
+
+#include "core/values.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace korvel {
+
+const QStringList &mapperCaptions()
+{
+    static const QStringList c{
+        QStringLiteral("Unknown"),         QStringLiteral("Frequency (MHz)"),   QStringLiteral("Trunk ID"),
+        QStringLiteral("Tag/Name"),        QStringLiteral("Trunk On/Off"),      QStringLiteral("Trunk Frequency"),
+        QStringLiteral("LockOut"),         QStringLiteral("Delay On/Off"),      QStringLiteral("Delay Time (Sec.)"),
+        QStringLiteral("Mode"),            QStringLiteral("Step"),              QStringLiteral("CTCSS"),
+        QStringLiteral("DCS"),             QStringLiteral("Attenuator On/Off"), QStringLiteral("Beep On/Off"),
+        QStringLiteral("Priority"),        QStringLiteral("Record On/Off"),     QStringLiteral("Subtone"),
+    };
+    return c;
+}
+
+QStringList mapperLinesFromBytes(const QByteArray &bytes, bool *tooLarge)
+{
+    QStringList lines;
+    QString current;
+    bool pendingLine = false;
+    if (tooLarge)
+        *tooLarge = false;
+    for (const char ch : bytes) {
+        const uchar c = uchar(ch);
+        if (c == '\r' || c == '\n') {
+            if (pendingLine) {
+                lines << current;
+                current.clear();
+                pendingLine = false;
+                if (lines.size() > MapperMaxLines) {
+                    if (tooLarge)
+                        *tooLarge = true;
+                    return lines;
+                }
+            }
+            continue;
+        }
+        if (c < 10 || (c >= 14 && c <= 29) || c > 127)
+            continue;
+        current += QLatin1Char(char(c));
+        pendingLine = true;
+    }
+    if (pendingLine)
+        lines << current;
+    return lines;
+}
+
+bool mapperLinePasses(const QString &line, const MapperFilters &filters)
+{
+    if (filters.comma && !line.contains(QLatin1Char(',')))
+        return false;
+    if (filters.dash && !line.contains(QLatin1Char('-')))
+        return false;
+    if (filters.text && !filters.textValue.isEmpty() && !line.contains(filters.textValue))
+        return false;
+    if (!filters.digits && !filters.frequency)
+        return true;
+
+    QString reduced = line;
+    for (QChar &c : reduced)
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',') && c != QLatin1Char('.'))
+            c = QLatin1Char(' ');
+    if (filters.digits) {
+        int run = 0, best = 0;
+        for (QChar c : reduced) {
+            run = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best < filters.digitCount)
+            return false;
+    }
+    if (filters.frequency) {
+        bool found = false;
+        for (const QString &field : reduced.split(QLatin1Char(','))) {
+            if (!field.contains(QLatin1Char('.')))
+                continue;
+            const double v = parseNumber(field);
+            if (v > 25 && v < 1300) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+QStringList mapperLineCells(const QString &lineIn)
+{
+    QString line = lineIn;
+    line.replace(QLatin1String(",fm,"), QLatin1String(",FM,"));
+    line.replace(QLatin1String(",am,"), QLatin1String(",AM,"));
+    line.replace(QLatin1String(",wfm,"), QLatin1String(",WFM,"));
+    line.replace(QLatin1String(",OFF"), QLatin1String(",Off"));
+    line.replace(QLatin1String(",ON"), QLatin1String(",On"));
+    QStringList cells = line.split(QLatin1Char(','));
+    for (QString &cell : cells) {
+        QString clean;
+        for (QChar c : cell)
+            if (c != QLatin1Char('"') && c.unicode() >= 32)
+                clean += c;
+        cell = clean;
+    }
+    return cells;
+}
+
+void MapperGrid::reset(int columns, int rows)
+{
+    m_columns = std::max(1, columns);
+    m_rows = std::max(1, rows);
+    m_cells = QVector<QString>(m_columns * m_rows);
+}
+
+void MapperGrid::resize(int columns, int rows)
+{
+    columns = std::max(1, columns);
+    rows = std::max(1, rows);
+    QVector<QString> cells(columns * rows);
+    for (int r = 0; r < std::min(rows, m_rows); ++r)
+        for (int c = 0; c < std::min(columns, m_columns); ++c)
+            cells[r * columns + c] = m_cells[r * m_columns + c];
+    m_cells = cells;
+    m_columns = columns;
+    m_rows = rows;
+}
+
+QString MapperGrid::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return {};
+    return m_cells[row * m_columns + column];
+}
+
+void MapperGrid::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+        return;
+    m_cells[row * m_columns + column] = text;
+}
+
+void MapperGrid::renumber()
+{
+    for (int r = 1; r < m_rows; ++r)
+        setCell(r, 0, QString::number(r));
+}
+
+void MapperGrid::clearCaptions()
+{
+    for (int c = 1; c < m_columns; ++c)
+        setCell(0, c, QString());
+}
+
+int MapperGrid::open(const QStringList &lines, const MapperFilters &filters)
+{
+    reset(10, 100);
+    int placed = 0;
+    int widest = 0;
+    for (const QString &line : lines) {
+        if (!mapperLinePasses(line, filters))
+            continue;
+        const QStringList cells = mapperLineCells(line);
+        const int row = placed + 1;
+        if (row >= m_rows || int(cells.size()) + 1 > m_columns)
+            resize(std::max(m_columns, int(cells.size()) + 1), std::max(m_rows, row + 10));
+        for (int i = 0; i < cells.size(); ++i)
+            setCell(row, i + 1, cells[i]);
+        widest = std::max(widest, int(cells.size()));
+        ++placed;
+    }
+    resize(std::max(widest + 1, 2), placed + 10);
+    renumber();
+    clearCaptions();
+    guessCaptions();
+    return placed;
+}
+
+QString MapperGrid::guessCaption(const QStringList &cellsTopDown)
+{
+    struct Rule
+    {
+        QStringList texts;
+        const char *caption;
+    };
+    static const QList<Rule> rules{
+        {{QStringLiteral("FREQ"), QStringLiteral("Frequency"), QStringLiteral("(MHz)")}, "Frequency (MHz)"},
+        {{QStringLiteral("tgid"), QStringLiteral("ID")}, "Trunk ID"},
+        {{QStringLiteral("DPL"), QStringLiteral("PL"), QStringLiteral("CSQ"), QStringLiteral("TSQL"),
+          QStringLiteral("TONE")},
+         "Subtone"},
+        {{QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("NFM"), QStringLiteral("WFM"),
+          QStringLiteral("Mode")},
+         "Mode"},
+        {{QStringLiteral("ATT")}, "Attenuator On/Off"},
+        {{QStringLiteral("TS")}, "Step"},
+        {{QStringLiteral("SKIP")}, "LockOut"},
+    };
+    for (const QString &cell : cellsTopDown)
+        for (const Rule &rule : rules)
+            for (const QString &t : rule.texts)
+                if (cell.contains(t))
+                    return QString::fromLatin1(rule.caption);
+    return {};
+}
+
+void MapperGrid::guessCaptions()
+{
+    for (int c = 1; c < m_columns && c <= MapperCaptionSlots; ++c) {
+        QStringList cells;
+        for (int r = 1; r <= 20 && r < m_rows; ++r)
+            cells << cell(r, c);
+        setCell(0, c, guessCaption(cells));
+    }
+}
+
+QString MapperGrid::copyText(int top, int left, int bottom, int right) const
+{
+    QStringList rows;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList cells;
+        for (int c = left; c <= right; ++c)
+            cells << cell(r, c);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\r'));
+}
+
+void MapperGrid::clearCells(int top, int left, int bottom, int right)
+{
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            setCell(r, c, QString());
+}
+
+void MapperGrid::fillDown(int top, int left, int bottom, int right)
+{
+    for (int c = left; c <= right; ++c) {
+        const QString v = cell(top, c);
+        for (int r = top + 1; r <= bottom; ++r)
+            setCell(r, c, v);
+    }
+}
+
+void MapperGrid::removeRows(int top, int bottom)
+{
+    top = std::max(top, 1);
+    bottom = std::min(bottom, m_rows - 1);
+    const int n = bottom - top + 1;
+    if (n <= 0)
+        return;
+    for (int r = top; r < m_rows; ++r)
+        for (int c = 1; c < m_columns; ++c)
+            setCell(r, c, r + n < m_rows ? cell(r + n, c) : QString());
+}
+
+void MapperGrid::removeEmptyLines()
+{
+    QList<QStringList> kept;
+    for (int r = 1; r < m_rows; ++r) {
+        QStringList row;
+        bool any = false;
+        for (int c = 1; c < m_columns; ++c) {
+            row << cell(r, c);
+            any = any || !row.last().isEmpty();
+        }
+        if (any)
+            kept << row;
+    }
+    for (int r = 1; r < m_rows; ++r)
+        for (int c = 1; c < m_columns; ++c)
+            setCell(r, c, r - 1 < kept.size() ? kept[r - 1][c - 1] : QString());
+    renumber();
+}
+
+void MapperGrid::replaceText(int top, int left, int bottom, int right, const QString &from, const QString &to)
+{
+    if (from.isEmpty())
+        return;
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) {
+            QString v = cell(r, c);
+            setCell(r, c, v.replace(from, to));
+        }
+}
+
+void MapperGrid::changeCase(int top, int left, int bottom, int right, bool upper)
+{
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            setCell(r, c, upper ? cell(r, c).toUpper() : cell(r, c).toLower());
+}
+
+void MapperGrid::sortRows(int top, int bottom, int column, bool ascending)
+{
+    top = std::max(top, 1);
+    bottom = std::min(bottom, m_rows - 1);
+    if (bottom <= top)
+        return;
+    QList<QStringList> rows;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList row;
+        for (int c = 1; c < m_columns; ++c)
+            row << cell(r, c);
+        rows << row;
+    }
+    // Numbers compare as numbers, other texts as texts; empty cells stay at the end.
+    const int key = column - 1;
+    auto less = [key](const QStringList &a, const QStringList &b) {
+        bool okA = false, okB = false;
+        const double x = a[key].trimmed().toDouble(&okA);
+        const double y = b[key].trimmed().toDouble(&okB);
+        if (okA && okB)
+            return x < y;
+        return QString::compare(a[key], b[key], Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList &a, const QStringList &b) {
+        const bool ea = a[key].isEmpty(), eb = b[key].isEmpty();
+        if (ea != eb)
+            return eb;
+        return ascending ? less(a, b) : less(b, a);
+    });
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 1; c < m_columns; ++c)
+            setCell(top + i, c, rows[i][c - 1]);
+    renumber();
+}
+
+void MapperGrid::paste(int row, int column, const QString &textIn, int *lastRow, int *lastColumn)
+{
+    QString text = textIn;
+    // Linux programs end rows with LF alone: those become CR LF before measuring.
+    if (!text.contains(QLatin1Char('\r')))
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    int rows = int(text.count(QLatin1Char('\r')));
+    if (text.endsWith(QLatin1String("\r\n")))
+        --rows;
+    rows = std::max(rows, 0);
+    const int tabs = int(text.count(QLatin1Char('\t')));
+    const int columns = int(double(tabs) / double(rows + 1) + 0.5);
+    const int bottom = std::min(row + rows, m_rows - 1);
+    const int right = std::min(column + columns, m_columns - 1);
+    text.remove(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\r'));
+    for (int i = 0; row + i <= bottom && i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; column + j <= right && j < cells.size(); ++j)
+            setCell(row + i, column + j, cells[j]);
+    }
+    if (lastRow)
+        *lastRow = bottom;
+    if (lastColumn)
+        *lastColumn = right;
+}
+
+QStringList MapperGrid::saveLines() const
+{
+    QStringList lines{QStringLiteral("TrunkSitegrab,data,Vandrel,The Netherlands")};
+    for (int r = 1; r < m_rows; ++r) {
+        QString l;
+        for (int c = 0; c < m_columns; ++c)
+            l += cell(r, c) + QLatin1Char(',');
+        lines << l;
+    }
+    return lines;
+}
+
+QString mapperSaveFileName(const QString &chosen)
+{
+    const QString name = chosen.section(QLatin1Char('/'), -1);
+    return name.contains(QLatin1Char('.')) ? chosen : chosen + QStringLiteral(".csv");
+}
+
+} // namespace korvel
