@@ -21,6 +21,7 @@ void wireAllFeatures(MainContext &ctx)
     wirePrinting(ctx);
     wireScannerSetup(ctx);
     wireTrunkEditors(ctx);
+    wireExchange(ctx);
 }
 
 } // namespace korvel

@@ -55,5 +55,6 @@ void wireSearchRanges(MainContext &ctx);      // searchwiring.cpp
 void wirePrinting(MainContext &ctx);          // printwiring.cpp
 void wireScannerSetup(MainContext &ctx);      // setupwiring.cpp
 void wireTrunkEditors(MainContext &ctx);      // trunkwiring.cpp
+void wireExchange(MainContext &ctx);          // exchangewiring.cpp
 
 } // namespace korvel

@@ -155,7 +155,7 @@ QString csvExportFileName(const QString &chosen)
 {
     if (chosen.contains(QLatin1String(".CSV")) || chosen.contains(QLatin1String(".csv")))
         return chosen;
-    return chosen + QStringLiteral(".CSV");
+    return chosen + QStringLiteral(".csv");
 }
 
 QString exportErrorMessage(const QString &title, int number, const QString &text)

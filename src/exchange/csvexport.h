@@ -38,7 +38,7 @@ QString searchStepCsvText(const QString &code);
 // Every line of the file for the choice, header first. currentBank is 0..10.
 QStringList csvExportLines(const MemoryImage &image, ExportChoice choice, int currentBank);
 
-// A name containing neither ".CSV" nor ".csv" gets ".CSV".
+// A name containing neither ".CSV" nor ".csv" gets ".csv" (lower case, as Linux names go).
 QString csvExportFileName(const QString &chosen);
 
 struct CsvExportResult

@@ -210,13 +210,49 @@ QString MapperGrid::guessCaption(const QStringList &cellsTopDown)
     return {};
 }
 
+bool MapperGrid::isNameHeading(const QString &cell)
+{
+    static const QStringList names{QStringLiteral("name"), QStringLiteral("tag"), QStringLiteral("alpha tag"),
+                                   QStringLiteral("display name")};
+    return names.contains(cell.trimmed().toLower());
+}
+
+QString MapperGrid::guessFrequencyByValues(const QStringList &cellsTopDown)
+{
+    int filled = 0, frequencies = 0;
+    for (const QString &cell : cellsTopDown) {
+        const QString t = cell.trimmed();
+        if (t.isEmpty())
+            continue;
+        ++filled;
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (ok && t.contains(QLatin1Char('.')) && v > 25 && v < 1300)
+            ++frequencies;
+    }
+    return filled > 0 && frequencies * 2 >= filled ? mapperCaptions().at(1) : QString();
+}
+
 void MapperGrid::guessCaptions()
 {
     for (int c = 1; c < m_columns && c <= MapperCaptionSlots; ++c) {
         QStringList cells;
         for (int r = 1; r <= 20 && r < m_rows; ++r)
             cells << cell(r, c);
-        setCell(0, c, guessCaption(cells));
+        // Top down, the first cell that names a caption decides; a heading such as "Name"
+        // counts as naming "Tag/Name" where the caption texts find nothing in that cell.
+        QString caption;
+        for (const QString &one : cells) {
+            caption = guessCaption({one});
+            if (caption.isEmpty() && isNameHeading(one))
+                caption = mapperCaptions().at(3);
+            if (!caption.isEmpty())
+                break;
+        }
+        // A column without any heading whose cells are mostly frequencies.
+        if (caption.isEmpty())
+            caption = guessFrequencyByValues(cells);
+        setCell(0, c, caption);
     }
 }
 
@@ -229,7 +265,9 @@ QString MapperGrid::copyText(int top, int left, int bottom, int right) const
             cells << cell(r, c);
         rows << cells.join(QLatin1Char('\t'));
     }
-    return rows.join(QLatin1Char('\r'));
+    // CR LF between rows: the memory table splits at CR and drops LF, other programs on
+    // this platform split at LF.
+    return rows.join(QLatin1String("\r\n"));
 }
 
 void MapperGrid::clearCells(int top, int left, int bottom, int right)

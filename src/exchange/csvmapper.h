@@ -61,12 +61,18 @@ public:
     // guessed anew. Returns the number of lines placed.
     int open(const QStringList &lines, const MapperFilters &filters);
 
-    // Row-0 captions guessed from rows 1..20 of every data column.
+    // Row-0 captions guessed from rows 1..20 of every data column: top down, the first cell
+    // holding one of the texts of a caption decides (guessCaption); a cell that reads Name,
+    // Tag, Alpha Tag or Display Name (any case), as the heading lines of the usual frequency
+    // lists do, names "Tag/Name". A column still without caption whose filled cells are
+    // mostly numbers with a point between 25 and 1300 is captioned "Frequency (MHz)".
     void guessCaptions();
     static QString guessCaption(const QStringList &cellsTopDown);
+    static bool isNameHeading(const QString &cell);
+    static QString guessFrequencyByValues(const QStringList &cellsTopDown);
 
     // Selection-based tools. Rows and columns are inclusive ranges.
-    QString copyText(int top, int left, int bottom, int right) const; // TAB between cells, CR between rows
+    QString copyText(int top, int left, int bottom, int right) const; // TAB between cells, CR LF between rows
     void clearCells(int top, int left, int bottom, int right);
     void fillDown(int top, int left, int bottom, int right);
     void removeRows(int top, int bottom);        // rows below move up, the last rows empty

@@ -21,6 +21,20 @@ bool isSeparator(QChar c)
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// The whole text is one decimal number: a date or an address such as 12.05.2024 or
+// 192.168.1.1 keeps a second point after trimming and is no frequency.
+bool isNumberText(const QString &v)
+{
+    int points = 0;
+    for (QChar c : v) {
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (!isDigit(c))
+            return false;
+    }
+    return points == 1;
+}
+
 } // namespace
 
 QString FrequencyHarvest::valueOfToken(const QString &token)
@@ -58,7 +72,7 @@ void FrequencyHarvest::harvestText(const QString &text)
         if (!token.contains(QLatin1Char('.')))
             continue;
         const QString v = valueOfToken(token);
-        if (v.isEmpty() || parseNumber(v) <= 0 || m_values.contains(v))
+        if (v.isEmpty() || !isNumberText(v) || parseNumber(v) <= 0 || m_values.contains(v))
             continue;
         m_values << v;
     }

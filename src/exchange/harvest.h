@@ -1,6 +1,11 @@
 #pragma once
 // Frequency harvest of the Advanced Data Import: everything that looks like a frequency in a
 // text file, a saved web page or the clipboard, each value once, in order of appearance.
+// Text is cut into tokens at ";", ">", "-", ",", TAB, blank, CR and LF; a token whose first
+// point has digits on both sides loses as many characters from its front as it has
+// non-digits before the point, and as many from its end as it has non-digits after it, and
+// is cut to 15 characters. The rest must be one decimal number above 0 (so dates and
+// addresses with more points give nothing) not already listed.
 
 #include <QString>
 #include <QStringList>
