@@ -83,32 +83,6 @@ QStringList idCsvLines(const MemoryImage &image, int bank)
     return lines;
 }
 
-QString searchModeCsvText(const QString &code)
-{
-    static const char *const texts[] = {"AM", "FM", "WFM", "NFM", "Auto"};
-    if (code.trimmed().isEmpty() || code.trimmed() == QLatin1String("0"))
-        return QStringLiteral("-");
-    bool ok = false;
-    const int v = code.trimmed().toInt(&ok);
-    if (ok && v >= 1 && v <= 5)
-        return QString::fromLatin1(texts[v - 1]);
-    return code;
-}
-
-QString searchStepCsvText(const QString &code)
-{
-    // Codes in the order of the scanner's search menu as the search data transfer reads it,
-    // then the two steps only some models offer.
-    static const char *const texts[] = {"5", "7.5", "10", "12.5", "25", "50", "100", "Auto", "6.25", "20"};
-    if (code.trimmed().isEmpty() || code.trimmed() == QLatin1String("0"))
-        return QStringLiteral("-");
-    bool ok = false;
-    const int v = code.trimmed().toInt(&ok);
-    if (ok && v >= 1 && v <= 10)
-        return QString::fromLatin1(texts[v - 1]);
-    return code;
-}
-
 QStringList searchCsvLines(const MemoryImage &image)
 {
     QStringList lines;
@@ -118,7 +92,7 @@ QStringList searchCsvLines(const MemoryImage &image)
             lines << QStringLiteral("Empty,,,,");
             continue;
         }
-        lines << QStringList{row[0], row[1], row[4], searchModeCsvText(row[2]), searchStepCsvText(row[3])}
+        lines << QStringList{row[0], row[1], row[4], searchModeText(row[2]), searchStepText(row[3])}
                      .join(QLatin1Char(','));
     }
     return lines;

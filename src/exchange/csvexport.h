@@ -27,13 +27,9 @@ QStringList channelCsvLines(const MemoryImage &image, int bank);
 // One line per row 1..100 of the ID list editor for the bank (0..9). The dummy bank has no
 // ID lists: its rows are written with empty IDs and tags.
 QStringList idCsvLines(const MemoryImage &image, int bank);
-// One line per search bank 0..9.
+// One line per search bank 0..9, with the search mode and step texts of the shared search
+// code scheme ("-" when none is set; a code outside it is written as stored).
 QStringList searchCsvLines(const MemoryImage &image);
-
-// Texts of the search range mode codes 1..5 and step codes 1..10 ("-" when none is set; a
-// code outside the tables is written as it stands).
-QString searchModeCsvText(const QString &code);
-QString searchStepCsvText(const QString &code);
 
 // Every line of the file for the choice, header first. currentBank is 0..10.
 QStringList csvExportLines(const MemoryImage &image, ExportChoice choice, int currentBank);
