@@ -3,6 +3,7 @@
 #include "cliprint.h"
 #include "clisetup.h"
 #include "cliexchange.h"
+#include "clionlinedb.h"
 #include "clitransfer.h"
 #include "core/columns.h"
 #include "core/filechooser.h"
@@ -169,6 +170,7 @@ const std::vector<CliCommand> &cliCommands()
         {"harvest", "harvest FILE                print the frequencies the Advanced Data Import finds", cliHarvest},
         {"import", "import (--mem FILE | --ids FILE | --icf FILE) (--all | --from SRC --to DEST) [--yes] IN.mem OUT.mem\n"
                    "                            copy banks from another MEM or an ICF file", cliImport},
+        {"rr-import", "rr-import --endpoint URL --user NAME (--system SID | --county CTID | --agency AID) --bank N [--yes] IN.mem OUT.mem\n                            build a bank from the online database", cliRrImport},
     };
     return commands;
 }

@@ -22,6 +22,7 @@ void wireAllFeatures(MainContext &ctx)
     wireScannerSetup(ctx);
     wireTrunkEditors(ctx);
     wireExchange(ctx);
+    wireOnlineDatabase(ctx);
 }
 
 } // namespace korvel

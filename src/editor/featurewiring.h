@@ -56,5 +56,6 @@ void wirePrinting(MainContext &ctx);          // printwiring.cpp
 void wireScannerSetup(MainContext &ctx);      // setupwiring.cpp
 void wireTrunkEditors(MainContext &ctx);      // trunkwiring.cpp
 void wireExchange(MainContext &ctx);          // exchangewiring.cpp
+void wireOnlineDatabase(MainContext &ctx);    // onlinedbwiring.cpp
 
 } // namespace korvel

@@ -46,7 +46,7 @@ struct BrowserSettings
     static QString defaultAppKey() { return QStringLiteral("58204769"); }
     // The database web site (login messages, the "View" pages).
     static QString siteDomain() { return QStringLiteral("radioreference.com"); }
-    static QString siteBase() { return QStringLiteral("https://www.radioreference.com/apps/db/"); }
+    static QString siteBase() { return QStringLiteral("https://www.radioreference.com/"); }
 
     static BrowserSettings load(const AppPaths &paths);
     void save(const AppPaths &paths) const;
