@@ -56,7 +56,7 @@ TEST_F(WindowTest, EveryNamedActionExistsAndUnclaimedOnesReachThePlaceholder)
 
     // An action nobody serves yet answers with the one placeholder message.
     env.prompter.shown.clear();
-    win->action(QStringLiteral("actRadioReferenceWebservice"))->trigger();
+    win->action(QStringLiteral("actOtherOptions"))->trigger();
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This feature is not available yet."));
 }
