@@ -10,7 +10,9 @@
 #include "onlinedb/passwordstore.h"
 #include "support/testenv.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QThread>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -142,6 +144,19 @@ TEST(Keychain, PasswordLivesInTheSecretServiceOnly)
         GTEST_SKIP() << "No private Secret Service: " << why.toStdString();
 
     KeychainPasswordStore keychain;
+    // The daemon puts its name on the bus a moment after it forks: wait until the service
+    // answers (an unknown entry is "not found", not "no keychain").
+    PasswordStore::Result ready;
+    QDeadlineTimer deadline(20000);
+    do {
+        ready = wait(keychain, [](PasswordStore &s, PasswordStore::Done d) { s.read(QStringLiteral("ready-probe"), d); });
+        if (ready.ok || ready.notFound)
+            break;
+        QThread::msleep(200);
+    } while (!deadline.hasExpired());
+    if (!ready.ok && !ready.notFound)
+        GTEST_SKIP() << "The private Secret Service does not answer: " << ready.error.toStdString();
+
     // The store itself: write, read back, remove.
     PasswordStore::Result r = wait(keychain, [](PasswordStore &s, PasswordStore::Done d) {
         s.write(QStringLiteral("probe"), QStringLiteral("probe-pw"), d);
