@@ -28,9 +28,17 @@ QString DialogFileChooser::openFile(const QString &title, const QString &folder,
 QString DialogFileChooser::saveFile(const QString &title, const QString &folder, const QString &filter,
                                     const QString &fileName)
 {
-    // QFileDialog asks before replacing an existing file.
-    const QString start = fileName.isEmpty() ? folder : QDir(folder).filePath(fileName);
-    return QFileDialog::getSaveFileName(m_parent, title, start, translateFileFilter(filter));
+    // The default suffix is added to a typed name before the dialog checks for an existing
+    // file, so "bank" asks about "bank.mem" rather than replacing it unasked.
+    QFileDialog dialog(m_parent, title, folder, translateFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffixOf(filter));
+    if (!fileName.isEmpty())
+        dialog.selectFile(QDir(folder).filePath(fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString DialogFileChooser::chooseFolder(const QString &title, const QString &folder)

@@ -7,6 +7,8 @@
 #include "session.h"
 #include "tablecheck.h"
 
+#include <QFileInfo>
+
 namespace korvel {
 
 namespace {
@@ -96,20 +98,31 @@ void DocumentCommands::newDocument()
     m.scanBankActive.fill(0);
     m.searchBankActive.fill(0);
     m.resetPriorityChannels();
+    m_session.doc.foreign = false;
     m_services.redrawBank();
     m_services.refreshBankCaptions();
+    startNewHistory();
+}
+
+void DocumentCommands::startNewHistory()
+{
+    // Another document: the undo steps of the old one must not paste its data into this one.
+    // The grid's commit first, so that its form of the shown bank is no step of its own.
+    m_services.commitGrid();
+    m_session.undo.reset(m_session.image);
 }
 
 bool DocumentCommands::open()
 {
     if (!askSaveBeforeClearing())
         return false;
-    const QString path = m_session.files->openFile(QStringLiteral("Open"), m_session.settings.opendir,
+    const QString path = m_session.files->openFile(QStringLiteral("Open"), m_session.startFolder(),
                                                    QStringLiteral("KORVEL Data Files|*.mem|All Files|*.*"));
     if (path.isEmpty())
         return false;
     if (!hasMemExtension(path) && !path.contains(QLatin1String(".R3C")))
         return false;
+    m_session.rememberFolder(path);
     return readKorvel(path);
 }
 
@@ -118,10 +131,11 @@ bool DocumentCommands::openTalmex()
     if (!askSaveBeforeClearing())
         return false;
     const QString path =
-        m_session.files->openFile(QStringLiteral("Open TALMEX mem file"), m_session.settings.opendir,
+        m_session.files->openFile(QStringLiteral("Open TALMEX mem file"), m_session.startFolder(),
                                   QStringLiteral("Bank Files|*.mem|All Files|*.*"));
     if (path.isEmpty() || !hasMemExtension(path))
         return false;
+    m_session.rememberFolder(path);
     return readTalmex(path);
 }
 
@@ -134,6 +148,8 @@ bool DocumentCommands::readKorvel(const QString &path)
 {
     m_session.easyTags.clear();
     const MemReadResult r = readMemFile(m_session.image, path, [this](int p) { m_services.setProgress(p); });
+    if (r.status == MemReadResult::Ok || r.status == MemReadResult::Invalid)
+        m_session.doc.foreign = false;
     switch (r.status) {
     case MemReadResult::Ok:
         m_session.doc.name = path;
@@ -141,6 +157,7 @@ bool DocumentCommands::readKorvel(const QString &path)
         m_services.refreshBankCaptions();
         if (m_session.settings.option9 == 1)
             m_session.rebuildEasyTags();
+        startNewHistory();
         return true;
     case MemReadResult::Incompatible:
     case MemReadResult::NotTalmex:
@@ -153,6 +170,7 @@ bool DocumentCommands::readKorvel(const QString &path)
             m_session.settings.loadlast = 0;
         m_services.redrawBank();
         m_services.refreshBankCaptions();
+        startNewHistory();
         return false;
     }
     return false;
@@ -162,6 +180,11 @@ bool DocumentCommands::readTalmex(const QString &path)
 {
     m_session.easyTags.clear();
     const MemReadResult r = readTalmexFile(m_session.image, path, m_session.currentBank);
+    // Saving must never overwrite the Talmex file in this program's format (the other program
+    // cannot read it): the document counts as unnamed for Save.
+    const bool replaced = r.status == MemReadResult::Ok || r.status == MemReadResult::Invalid;
+    if (replaced)
+        m_session.doc.foreign = r.status == MemReadResult::Ok;
     if (r.status == MemReadResult::Ok)
         m_session.doc.name = path;
     else
@@ -171,6 +194,8 @@ bool DocumentCommands::readTalmex(const QString &path)
     // A file that ends early leaves a partly read image, so redraw in every case.
     m_services.redrawBank();
     m_services.refreshBankCaptions();
+    if (replaced)
+        startNewHistory();
     return r.status == MemReadResult::Ok;
 }
 
@@ -193,22 +218,44 @@ bool DocumentCommands::writeTo(const QString &path)
     return false;
 }
 
+bool DocumentCommands::confirmReplace(const QString &path)
+{
+    return m_session.prompter->ask(QStringLiteral("Warning"),
+                                   QFileInfo(path).fileName() + QStringLiteral(" already exists.") + Crlf +
+                                       QStringLiteral("Do you want to replace it?"),
+                                   Prompter::Yes | Prompter::No, Prompter::Icon::Warning) == Prompter::Yes;
+}
+
 bool DocumentCommands::saveAsDialogAndWrite()
 {
     m_saveFailed = false;
-    QString path = m_session.files->saveFile(QStringLiteral("Save As"), m_session.settings.opendir,
-                                             QStringLiteral("KORVEL data files|*.mem"), QString());
+    // A Talmex document suggests its own name (the dialog asks before replacing it).
+    const QString suggested = m_session.doc.foreign ? QFileInfo(m_session.doc.name).fileName() : QString();
+    const QString folder = m_session.doc.foreign ? QFileInfo(m_session.doc.name).absolutePath()
+                                                 : m_session.startFolder();
+    QString path = m_session.files->saveFile(QStringLiteral("Save As"), folder,
+                                             QStringLiteral("KORVEL data files|*.mem"), suggested);
     if (path.isEmpty()) {
         m_session.doc.name = QStringLiteral("Untitled");
+        m_session.doc.foreign = false;
         return false;
     }
-    if (!hasMemExtension(path))
+    if (!hasMemExtension(path)) {
         path += QStringLiteral(".mem");
+        // The name got its suffix after the dialog's own check: ask again for that name.
+        if (QFileInfo::exists(path) && !confirmReplace(path))
+            return false;
+    }
     const QString previous = m_session.doc.name;
+    const bool wasForeign = m_session.doc.foreign;
     m_session.doc.name = path;
-    if (writeTo(path))
+    m_session.doc.foreign = false;
+    if (writeTo(path)) {
+        m_session.rememberFolder(path);
         return true;
+    }
     m_session.doc.name = previous;
+    m_session.doc.foreign = wasForeign;
     return false;
 }
 
@@ -218,7 +265,7 @@ bool DocumentCommands::save()
     m_services.commitGrid();
     checkTable(m_session.image, m_session.settings);
     m_services.redrawBank();
-    if (!m_session.doc.isUntitled())
+    if (!m_session.doc.isUntitled() && !m_session.doc.foreign)
         return writeTo(m_session.doc.name);
     return saveAsDialogAndWrite();
 }

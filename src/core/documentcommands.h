@@ -18,7 +18,9 @@ public:
     // Each returns true when a file was read or written.
     bool open();
     bool openTalmex();
-    bool openPath(const QString &path); // reader only (start-up argument, last file)
+    bool openPath(const QString &path); // reader only (start-up argument, last file, recent file)
+    // The question before the image is replaced ("Save data?"); false when the user cancelled.
+    bool confirmClear() { return askSaveBeforeClearing(); }
     bool save();
     bool saveAs();
 
@@ -28,6 +30,8 @@ public:
 
 private:
     bool askSaveBeforeClearing(); // false = cancelled
+    bool confirmReplace(const QString &path);
+    void startNewHistory();
     bool writeTo(const QString &path);
     bool saveAsDialogAndWrite();
     bool readKorvel(const QString &path);

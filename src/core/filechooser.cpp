@@ -1,6 +1,18 @@
 #include "filechooser.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 namespace korvel {
+
+QString defaultSuffixOf(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QString patterns = parts.size() > 1 ? parts[1] : parts.value(0);
+    static const QRegularExpression first(QStringLiteral("^\\s*\\*\\.([A-Za-z0-9_]+)\\s*(;|$)"));
+    const auto m = first.match(patterns);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 QString ScriptedFileChooser::next(Request r)
 {

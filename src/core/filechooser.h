@@ -13,11 +13,15 @@ public:
     virtual ~FileChooser() = default;
     // An empty result means the user cancelled.
     virtual QString openFile(const QString &title, const QString &folder, const QString &filter) = 0;
-    // Asks before replacing an existing file.
+    // Asks before replacing an existing file. A name typed without a suffix gets the suffix
+    // of the filter's first pattern (defaultSuffixOf) before that question is asked.
     virtual QString saveFile(const QString &title, const QString &folder, const QString &filter,
                              const QString &fileName = QString()) = 0;
     virtual QString chooseFolder(const QString &title, const QString &folder) = 0;
 };
+
+// "KORVEL data files|*.mem" -> "mem"; "" when the first pattern has no plain suffix ("*.*").
+QString defaultSuffixOf(const QString &filter);
 
 // Answers from a queue (empty text = cancel) and records each request.
 class ScriptedFileChooser : public FileChooser

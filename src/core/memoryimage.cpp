@@ -78,30 +78,4 @@ void MemoryImage::resetBankTables()
             s.clear();
 }
 
-void UndoSnapshot::save(const MemoryImage &image, int bank)
-{
-    if (bank < 0 || bank >= BankSlots)
-        return;
-    for (int f = 1; f < FieldCount; ++f)
-        for (int c = 1; c <= ChannelsPerBank; ++c)
-            m_channels[f][c][bank] = image.channels[f][c][bank];
-    m_available[bank] = true;
-}
-
-bool UndoSnapshot::restore(MemoryImage &image, int bank)
-{
-    if (!available(bank))
-        return false;
-    for (int f = 0; f < FieldCount; ++f)
-        for (int c = 1; c <= ChannelsPerBank; ++c)
-            image.channels[f][c][bank] = m_channels[f][c][bank];
-    m_available[bank] = false;
-    return true;
-}
-
-void UndoSnapshot::clear()
-{
-    m_available.fill(false);
-}
-
 } // namespace korvel

@@ -82,21 +82,6 @@ public:
     void resetPriorityChannels();   // b * 100 + 1
 };
 
-// Undo snapshot of fields 1..12 of channels 1..100, per bank, with an undo-available flag.
-class UndoSnapshot
-{
-public:
-    void save(const MemoryImage &image, int bank);
-    // Copies fields 0..12 of channels 1..100 back; returns false when no snapshot exists.
-    bool restore(MemoryImage &image, int bank);
-    bool available(int bank) const { return bank >= 0 && bank < BankSlots && m_available[bank]; }
-    void clear();
-
-private:
-    Table<QString, FieldCount, ChannelSlots, BankSlots> m_channels;
-    std::array<bool, BankSlots> m_available{};
-};
-
 // Absolute channel number: bank * 100 + channel (1..1000 scanner banks, 1001..1100 dummy).
 constexpr int absoluteChannel(int bank, int channel) { return bank * 100 + channel; }
 constexpr int bankOfAbsolute(int n) { return (n - 1) / 100; }

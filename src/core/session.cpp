@@ -1,6 +1,10 @@
 #include "session.h"
 
+#include "registry.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace korvel {
@@ -30,6 +34,44 @@ AppPaths AppPaths::resolve(const QString &homeOption, const QString &userConfigO
     QDir().mkpath(p.home);
     QDir().mkpath(p.userConfig);
     return p;
+}
+
+namespace {
+const QString RecentGroup = QStringLiteral("recent");
+}
+
+QString Session::startFolder() const
+{
+    QSettings store(userStoreFile(paths), QSettings::IniFormat);
+    const QString last = store.value(RecentGroup + QStringLiteral("/folder")).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    // The default directory, when the user chose one other than the program folder.
+    if (!settings.opendir.isEmpty() && QDir(settings.opendir) != QDir(paths.home) && QFileInfo(settings.opendir).isDir())
+        return settings.opendir;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir())
+        return docs;
+    return QDir::homePath();
+}
+
+void Session::rememberFolder(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    QSettings store(userStoreFile(paths), QSettings::IniFormat);
+    store.setValue(RecentGroup + QStringLiteral("/folder"), info.absolutePath());
+    QStringList recent = store.value(RecentGroup + QStringLiteral("/files")).toStringList();
+    recent.removeAll(info.absoluteFilePath());
+    recent.prepend(info.absoluteFilePath());
+    while (recent.size() > RecentFileCount)
+        recent.removeLast();
+    store.setValue(RecentGroup + QStringLiteral("/files"), recent);
+}
+
+QStringList Session::recentFiles() const
+{
+    QSettings store(userStoreFile(paths), QSettings::IniFormat);
+    return store.value(RecentGroup + QStringLiteral("/files")).toStringList();
 }
 
 void Session::rebuildEasyTags()

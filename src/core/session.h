@@ -1,10 +1,11 @@
 #pragma once
-// One running program's state: the memory image, its undo snapshot, the settings record,
+// One running program's state: the memory image, its undo history, the settings record,
 // the document state and the program folder. Windows receive the Session by reference;
 // there are no globals.
 
 #include "memoryimage.h"
 #include "settings.h"
+#include "undohistory.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ struct Document
 {
     QString name = QStringLiteral("Untitled");
     bool modified = false;
+    // Opened with "Open TALMEX mem file": Save asks for a name instead of overwriting it.
+    bool foreign = false;
     bool isUntitled() const { return name.startsWith(QLatin1String("Untitled")); }
 };
 
@@ -39,7 +42,7 @@ class Session
 {
 public:
     MemoryImage image;
-    UndoSnapshot undo;
+    UndoHistory undo;
     Settings settings;
     Document doc;
     AppPaths paths;
@@ -61,6 +64,15 @@ public:
         if (currentBank >= 0 && currentBank <= 9)
             doc.modified = true;
     }
+    // The folder file dialogs start in: the last folder a document was opened from or saved
+    // to, else the default directory when the user chose one, else the documents folder.
+    QString startFolder() const;
+    // Remembers the file's folder for the next dialog and puts the file first in the recent
+    // files (at most eight, kept in the user's store).
+    void rememberFolder(const QString &filePath);
+    QStringList recentFiles() const;
+    static constexpr int RecentFileCount = 8;
+
     // Rebuilds easyTags from the tags of banks 0..10.
     void rebuildEasyTags();
     void addEasyTag(const QString &tag);

@@ -36,7 +36,7 @@ bool loadSettings(Session &session, const SetupOverrides &overrides)
     session.image.resetPriorityChannels();
     session.currentBank = 0;
     session.doc = Document();
-    session.undo.clear();
+    session.undo.reset(session.image);
 
     const QString unknown = QStringLiteral("unknownx");
     s.opendir = folderValue(session, readRegistryText(session.paths, QStringLiteral("opendir"), unknown));

@@ -1,5 +1,7 @@
 #include "banktagsdialog.h"
 
+#include "textfilter.h"
+
 #include "banktables.h"
 
 #include "core/session.h"
@@ -37,6 +39,15 @@ BankTagsDialog::BankTagsDialog(Session &session, QWidget *parent)
             m_boxes[i]->setFont(fixed);
         m_boxes[i]->setMinimumWidth(m_boxes[i]->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
         m_boxes[i]->installEventFilter(this);
+        // A paste gets the filter typed keys get (no comma, no quote, nothing beyond Latin-1).
+        connect(m_boxes[i], &QLineEdit::textEdited, this, [box = m_boxes[i]](const QString &text) {
+            const QString clean = bankTagText(text);
+            if (clean != text) {
+                const int pos = box->cursorPosition() - int(text.size() - clean.size());
+                box->setText(clean);
+                box->setCursorPosition(qMax(0, pos));
+            }
+        });
         m_counts[i] = new QLabel(this);
         m_counts[i]->setObjectName(QStringLiteral("count%1").arg(i));
         m_counts[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")));

@@ -11,7 +11,11 @@ QString joinClipText(const QList<QStringList> &rows)
     lines.reserve(rows.size());
     for (const QStringList &r : rows)
         lines << r.join(QLatin1Char('\t'));
-    return lines.join(QLatin1Char('\r'));
+#ifdef Q_OS_WIN
+    return lines.join(QStringLiteral("\r\n"));
+#else
+    return lines.join(QLatin1Char('\n'));
+#endif
 }
 
 QList<QStringList> splitClipText(const QString &text)
@@ -19,16 +23,18 @@ QList<QStringList> splitClipText(const QString &text)
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
-        if (c == QLatin1Char('\n') || c.unicode() > 126)
+        if (c.unicode() > 126)
             continue;
         clean += c;
     }
-    if (clean.endsWith(QLatin1Char('\r')))
+    clean.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    clean.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (clean.endsWith(QLatin1Char('\n')))
         clean.chop(1);
     QList<QStringList> rows;
     if (clean.isEmpty())
         return rows;
-    for (const QString &line : clean.split(QLatin1Char('\r')))
+    for (const QString &line : clean.split(QLatin1Char('\n')))
         rows << line.split(QLatin1Char('\t'));
     return rows;
 }

@@ -10,10 +10,11 @@ namespace korvel {
 
 class MemoryImage;
 
-// Rows joined by CR, cells by Tab (the grid's clip text).
+// Rows joined by the platform's line end (LF; CR LF on Windows), cells by Tab.
 QString joinClipText(const QList<QStringList> &rows);
-// The clipboard text made ready for the grid: LF and every character above code 126 dropped,
-// then split into rows at CR and cells at Tab. A trailing CR does not start an extra row.
+// The clipboard text made ready for the grid: every character above code 126 dropped, then
+// split into rows at CR LF, LF or CR (text from any program) and cells at Tab. A trailing
+// line end does not start an extra row.
 QList<QStringList> splitClipText(const QString &text);
 
 // Frequencies found in free text: separators become spaces, letters and the like vanish, and

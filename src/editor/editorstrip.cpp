@@ -1,5 +1,7 @@
 #include "editorstrip.h"
 
+#include "textfilter.h"
+
 #include "core/session.h"
 
 #include <QButtonGroup>
@@ -91,6 +93,16 @@ EditorStrip::EditorStrip(Session &session, TableEditor &editor, QWidget *parent)
     m_textBox = new QLineEdit(textPage);
     m_textBox->setObjectName(QStringLiteral("textBox"));
     m_textBox->installEventFilter(this);
+    // Pasted text gets the filter typed keys get.
+    connect(m_textBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const Field field = m_editor.fieldOf(m_editor.currentColumn());
+        const QString clean = field == Frequency ? frequencyText(text) : typableText(text);
+        if (clean != text) {
+            const int pos = m_textBox->cursorPosition() - int(text.size() - clean.size());
+            m_textBox->setText(clean);
+            m_textBox->setCursorPosition(qMax(0, pos));
+        }
+    });
     textLayout->addWidget(m_textBox, 2);
     m_easyAll = new QComboBox(textPage);
     m_easyAll->setObjectName(QStringLiteral("easyTagsAll"));
@@ -128,6 +140,14 @@ EditorStrip::EditorStrip(Session &session, TableEditor &editor, QWidget *parent)
     m_commentBox->setObjectName(QStringLiteral("commentBox"));
     m_commentBox->setMaxLength(40);
     m_commentBox->installEventFilter(this);
+    connect(m_commentBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString clean = typableText(text);
+        if (clean != text) {
+            const int pos = m_commentBox->cursorPosition() - int(text.size() - clean.size());
+            m_commentBox->setText(clean);
+            m_commentBox->setCursorPosition(qMax(0, pos));
+        }
+    });
     row->addWidget(m_commentBox, 2);
     outer->addLayout(row);
 
@@ -275,10 +295,11 @@ bool EditorStrip::eventFilter(QObject *watched, QEvent *event)
             m_editor.enterComment(box->text());
             Q_EMIT wrote(false);
         } else {
-            const bool frequency = m_editor.fieldOf(m_editor.currentColumn()) == Frequency;
+            const Field field = m_editor.fieldOf(m_editor.currentColumn());
             const bool single = m_editor.selection().rowCount() == 1;
             m_editor.enterFromTextBox(box->text());
-            Q_EMIT wrote(frequency && single);
+            // Frequencies and tags are typed one channel after the other.
+            Q_EMIT wrote((field == Frequency || field == Tag) && single);
         }
         return true;
     }
@@ -293,8 +314,11 @@ bool EditorStrip::eventFilter(QObject *watched, QEvent *event)
         } else {
             accepted = m_editor.textBoxAccepts(column, c, box->text());
         }
-        if (!accepted)
+        if (!accepted) {
+            if (box != m_commentBox)
+                m_editor.refused(column, c);
             return true;
+        }
         m_session.markModified();
     }
     return QWidget::eventFilter(watched, event);

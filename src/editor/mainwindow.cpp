@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -120,8 +121,10 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     createToolbars();
     createGridPopupMenu();
 
+    m_editor.notify = [this](const QString &text) { statusBar()->showMessage(text, 6000); };
     connect(m_grid, &MemoryGrid::cellChanged, this, &MainWindow::cellChanged);
     connect(m_grid, &MemoryGrid::edited, this, [this] {
+        gridEdited();
         m_strip->refreshEasyTags();
         m_strip->follow();
         updateCaption();
@@ -131,6 +134,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
         action(down ? QStringLiteral("actShiftChannelDown") : QStringLiteral("actShiftChannelUp"))->trigger();
     });
     connect(m_strip, &EditorStrip::wrote, this, [this](bool nextRow) {
+        gridEdited();
         if (nextRow)
             m_grid->moveToRow(m_editor.currentRow() + 2);
         // Typing goes on in the text boxes (one frequency after the other); a list or button
@@ -164,6 +168,9 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     m_strip->setHelpBarVisible(m_session.settings.helpbar == 1);
     toggleToolbars(m_session.settings.toolbar == 1);
     m_grid->setFocus();
+    commitGrid();
+    m_session.undo.reset(m_session.image);
+    refreshUndoActions();
     m_settingUp = false;
 }
 
@@ -209,8 +216,10 @@ void MainWindow::rebuildGridForFamily()
 void MainWindow::applyDefaultColumnWidths()
 {
     const QFontMetrics fm(m_grid->font());
-    for (int c = 0; c < m_model.dataColumnCount(); ++c)
-        m_grid->setColumnWidth(c, fm.horizontalAdvance(sampleText(m_model.fieldAt(c))));
+    for (int c = 0; c < m_model.dataColumnCount(); ++c) {
+        const int width = fm.horizontalAdvance(sampleText(m_model.fieldAt(c)));
+        m_grid->setColumnWidth(c, width);
+    }
 }
 
 QList<int> MainWindow::columnWidthsTwips() const
@@ -300,12 +309,6 @@ void MainWindow::redrawBank()
     updateCaption();
 }
 
-void MainWindow::saveUndo()
-{
-    commitGrid();
-    m_session.undo.save(m_session.image, m_session.currentBank);
-}
-
 void MainWindow::markModified()
 {
     m_session.markModified();
@@ -338,6 +341,12 @@ void MainWindow::setCurrentBank(int bank)
     m_grid->home();
     redrawBank();
     m_grid->home();
+    // The grid's first commit of a bank writes its empty cells in the grid's form; that is no
+    // user's change, so it becomes part of the state undo starts from.
+    if (!m_commandRunning) {
+        commitGrid();
+        m_session.undo.rebase(m_session.image);
+    }
     m_tabs->setCurrentIndex(m_session.currentBank);
     m_bankActions[m_session.currentBank]->setChecked(true);
 }
@@ -366,7 +375,7 @@ void MainWindow::refreshBankCaptions()
 {
     const auto &tags = m_session.image.bankTags;
     for (int b = 0; b < ScannerBanks; ++b)
-        m_tabs->setTabText(b, QStringLiteral("%1: %2").arg(b + 1).arg(tags[b]));
+        m_tabs->setTabText(b, m_tabsShowTagsOnly ? tags[b] : QStringLiteral("%1: %2").arg(b + 1).arg(tags[b]));
     m_tabs->setTabText(DummyBank, tags[DummyBank]);
     for (int b = 0; b <= DummyBank; ++b) {
         QString t = tags[b];
@@ -382,8 +391,12 @@ void MainWindow::refreshBankCaptions()
 
 void MainWindow::refreshModelCaption()
 {
-    const QString name = modelName(m_session.settings.scannerModel());
-    m_scannerMenu->setTitle(name);
+    QString name = modelName(m_session.settings.scannerModel());
+    // The caption and the columns follow the same flags: when a detection switched the
+    // family but not the model, the caption names the family's first model.
+    if (ModelFlags::fromModel(m_session.settings.scannerModel()).family() != m_session.settings.family())
+        name = m_session.settings.family() == 1 ? QStringLiteral("BC785D") : QStringLiteral("BC250D");
+    m_scannerMenu->setTitle(QLatin1Char('&') + name);
     m_modelPanel->setText(name);
     if (m_model.family() != m_session.settings.family() && !m_settingUp) {
         commitGrid();
@@ -412,6 +425,13 @@ void MainWindow::updateCaption()
 {
     m_documentPanel->setText(m_session.doc.name +
                              (m_session.doc.modified ? QStringLiteral(" *") : QString()));
+    // The title bar names the document with the desktop's modified marker.
+    const bool untitled = m_session.doc.isUntitled();
+    setWindowFilePath(untitled ? QString() : m_session.doc.name);
+    const QString shown = untitled ? QStringLiteral("Untitled") : QFileInfo(m_session.doc.name).fileName();
+    setWindowTitle(shown + QStringLiteral("[*] - Korvel for Uniden BC250/785/296/796/3300"));
+    setWindowModified(m_session.doc.modified);
+    refreshUndoActions();
 }
 
 void MainWindow::cellChanged()

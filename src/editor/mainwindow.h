@@ -95,6 +95,7 @@ private:
     void paste();
     void pasteFrequencies();
     void undo();
+    void redo();
     void clearCurrentBank();
     void selectWholeBank(); // rows 1..100, every data column
     void showBankEmptyStatus();
@@ -109,6 +110,19 @@ private:
     void rebuildGridForFamily();
     void updateCaption();
 
+    // Undo steps (mainwindowundo.cpp). A menu, toolbar or key command begins a step named by
+    // its action; when the command has run (after any modal dialog it opened has closed) the
+    // changed image becomes one undo step. Edits typed into the grid are steps of their own.
+    void beginCommand(QAction *action);
+    void scheduleEndCommand();
+    void endCommand();
+    void gridEdited();
+    void refreshUndoActions();
+    static QString commandName(const QString &caption);
+    static void refreshToolTip(QAction *action);
+    void rebuildRecentMenu();
+    void openRecent(const QString &path);
+
     Session &m_session;
     MemoryTableModel m_model;
     TableEditor m_editor;
@@ -118,6 +132,8 @@ private:
     QTabBar *m_tabs = nullptr;
     QMenu *m_scannerMenu = nullptr;
     QMenu *m_popup = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    bool m_tabsShowTagsOnly = false; // after File > New with "Automatically clear bank tags"
     QToolBar *m_toolbar1 = nullptr;
     QToolBar *m_toolbar2 = nullptr;
     QActionGroup *m_bankGroup = nullptr;
@@ -135,6 +151,9 @@ private:
     bool m_settingUp = true;
     bool m_closing = false;
     QList<std::function<void(int, int)>> m_cellListeners;
+    QString m_commandName;        // the name the changes since the last step will get
+    bool m_commandRunning = false;
+    bool m_endScheduled = false;
 };
 
 } // namespace korvel

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "memorygrid.h"
+#include "pictograms.h"
 
 #include "core/session.h"
 
@@ -17,78 +18,95 @@ namespace korvel {
 
 namespace {
 
-// A small drawn icon for desktops whose icon theme lacks the named one, so every toolbar
-// button shows an image.
-QIcon fallbackIcon(const QString &letters, const QColor &colour)
+struct IconChoice
 {
+    const char *name;
+    const char *theme; // freedesktop icon name; empty: a drawn pictogram
+    Pictogram drawn;
+};
+
+// Standard commands take the desktop's icons (the Adwaita theme is the fallback when the
+// desktop has none); the scanner's own commands have drawn pictograms.
+const IconChoice iconChoices[] = {
+    {"actExit", "application-exit", {}},
+    {"actOpen", "document-open", {}},
+    {"actSave", "document-save", {}},
+    {"actUndo", "edit-undo", {}},
+    {"actRedo", "edit-redo", {}},
+    {"actCut", "edit-cut", {}},
+    {"actCopy", "edit-copy", {}},
+    {"actPaste", "edit-paste", {}},
+    {"actCopyMoveSwapChannels", "", Pictogram::CopyMoveSwapChannels},
+    {"actCopyMoveSwapBanks", "", Pictogram::CopyMoveSwapBanks},
+    {"actClearSelectedLines", "edit-clear", {}},
+    {"actInsertEmptyLine", "list-add", {}},
+    {"actRemoveAllEmptyLines", "", Pictogram::RemoveAllEmptyLines},
+    {"actRemoveSelectedLines", "list-remove", {}},
+    {"actDelete", "edit-delete", {}},
+    {"actFillDown", "go-bottom", {}},
+    {"actFillSeries", "", Pictogram::FillSeries},
+    {"actCheckDataInTable", "tools-check-spelling", {}},
+    {"actRangeEditor", "", Pictogram::RangeEditor},
+    {"actReadDataFromScanner", "", Pictogram::ReadFromScanner},
+    {"actSendDataToScanner", "", Pictogram::SendToScanner},
+    {"actContents", "help-browser", {}},
+    {"actPrint", "document-print", {}},
+    {"actAdvancedDataImport", "document-import", {}},
+    {"actWebFrequencyCatcher", "web-browser", {}},
+    {"actCutLines", "", Pictogram::CutLines},
+    {"actCopyLines", "", Pictogram::CopyLines},
+    {"actPasteLines", "", Pictogram::PasteLines},
+    {"actCenterMemoryTags", "format-justify-center", {}},
+    {"actSortAscending", "view-sort-ascending", {}},
+    {"actSortDescending", "view-sort-descending", {}},
+    {"actFindDuplicatesCurrentBank", "", Pictogram::FindDuplicates},
+    {"actRemoveDuplicateChannels", "", Pictogram::RemoveDuplicates},
+    {"actEasyFill", "", Pictogram::EasyFill},
+    {"actFind", "edit-find", {}},
+    {"actReplace", "edit-find-replace", {}},
+    {"actVirtualControl", "", Pictogram::VirtualControl},
+    {"actBankTags", "", Pictogram::BankTags},
+    {"actSoftwareOptions", "preferences-system", {}},
+    {"actShiftChannelUp", "go-up", {}},
+    {"actShiftChannelDown", "go-down", {}},
+    {"actNew", "document-new", {}},
+    {"actSaveAs", "document-save-as", {}},
+    {"actSelectAll", "edit-select-all", {}},
+    {"actAbout", "help-about", {}},
+};
+
+// A theme icon, or a plain mark with the command's initials where even the fallback theme
+// lacks it (so no toolbar button is ever blank).
+QIcon themeIcon(const char *name, const QString &caption)
+{
+    const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    if (!icon.isNull())
+        return icon;
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(colour.darker(150));
+    p.setBrush(QColor(0x60, 0x60, 0x60));
+    p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
     QFont f = p.font();
     f.setBold(true);
-    f.setPixelSize(letters.size() > 2 ? 8 : 11);
+    f.setPixelSize(10);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, caption.left(2));
     return QIcon(pm);
 }
 
-struct IconChoice
-{
-    const char *name;
-    const char *theme;
-    const char *letters;
-    QRgb colour;
-};
-
-// Theme icon names (freedesktop naming) and the fallback letters of each toolbar action.
-const IconChoice iconChoices[] = {
-    {"actExit", "application-exit", "X", 0xa03030},
-    {"actOpen", "document-open", "Op", 0x3060a0},
-    {"actSave", "document-save", "Sv", 0x3060a0},
-    {"actUndo", "edit-undo", "Un", 0x606060},
-    {"actCut", "edit-cut", "Ct", 0x606060},
-    {"actCopy", "edit-copy", "Cp", 0x606060},
-    {"actPaste", "edit-paste", "Pa", 0x606060},
-    {"actCopyMoveSwapChannels", "", "CMC", 0x2f7f5f},
-    {"actCopyMoveSwapBanks", "", "CMB", 0x2f7f5f},
-    {"actClearSelectedLines", "edit-clear", "CL", 0x8a5a20},
-    {"actInsertEmptyLine", "list-add", "+L", 0x8a5a20},
-    {"actRemoveAllEmptyLines", "", "-E", 0x8a5a20},
-    {"actRemoveSelectedLines", "list-remove", "-L", 0x8a5a20},
-    {"actDelete", "edit-delete", "Del", 0x8a5a20},
-    {"actFillDown", "go-down", "FD", 0x5a4a9a},
-    {"actFillSeries", "", "FS", 0x5a4a9a},
-    {"actCheckDataInTable", "tools-check-spelling", "Chk", 0x2f6f2f},
-    {"actRangeEditor", "", "RE", 0x2f6f7f},
-    {"actReadDataFromScanner", "go-previous", "Rd", 0x1f5f9f},
-    {"actSendDataToScanner", "go-next", "Snd", 0x1f5f9f},
-    {"actContents", "help-contents", "?", 0x3f3f8f},
-    {"actPrint", "document-print", "Pr", 0x3060a0},
-    {"actAdvancedDataImport", "document-import", "Imp", 0x6f4f1f},
-    {"actWebFrequencyCatcher", "web-browser", "Web", 0x6f4f1f},
-    {"actCutLines", "", "CtL", 0x606060},
-    {"actCopyLines", "", "CpL", 0x606060},
-    {"actPasteLines", "", "PaL", 0x606060},
-    {"actCenterMemoryTags", "format-justify-center", "Ctr", 0x5a4a9a},
-    {"actSortAscending", "view-sort-ascending", "A-Z", 0x5a4a9a},
-    {"actSortDescending", "view-sort-descending", "Z-A", 0x5a4a9a},
-    {"actFindDuplicatesCurrentBank", "", "Dup", 0x8a3a6a},
-    {"actRemoveDuplicateChannels", "", "-D", 0x8a3a6a},
-    {"actEasyFill", "", "EF", 0x5a4a9a},
-    {"actFind", "edit-find", "F", 0x606060},
-    {"actVirtualControl", "", "VC", 0x1f5f9f},
-    {"actBankTags", "", "Tag", 0x2f6f7f},
-    {"actSoftwareOptions", "preferences-system", "Opt", 0x2f6f7f},
-    {"actShiftChannelUp", "go-up", "Up", 0x5a4a9a},
-    {"actShiftChannelDown", "go-down", "Dn", 0x5a4a9a},
-};
-
 } // namespace
+
+void MainWindow::refreshToolTip(QAction *a)
+{
+    const QString name = commandName(a->text());
+    a->setToolTip(a->shortcut().isEmpty()
+                      ? name
+                      : QStringLiteral("%1 (%2)").arg(name, a->shortcut().toString(QKeySequence::NativeText)));
+}
 
 QAction *MainWindow::addMenuAction(QMenu *menu, const QString &name, const QString &caption,
                                    const QKeySequence &shortcut)
@@ -102,6 +120,8 @@ QAction *MainWindow::addMenuAction(QMenu *menu, const QString &name, const QStri
     if (menu)
         menu->addAction(a);
     m_actions.insert(name, a);
+    // Connected before any feature's handler, so the command's undo step begins first.
+    connect(a, &QAction::triggered, this, [this, a] { beginCommand(a); });
     return a;
 }
 
@@ -116,6 +136,8 @@ void MainWindow::createActions()
     addMenuAction(file, QStringLiteral("actOpenTalmexMemFile"), QStringLiteral("Open TALMEX mem file"));
     addMenuAction(file, QStringLiteral("actSave"), QStringLiteral("&Save"), K(QStringLiteral("Ctrl+S")));
     addMenuAction(file, QStringLiteral("actSaveAs"), QStringLiteral("Save &As..."));
+    m_recentMenu = file->addMenu(QStringLiteral("Recent &Files"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     file->addSeparator();
     QMenu *import = file->addMenu(QStringLiteral("&Import"));
     addMenuAction(import, QStringLiteral("actFrequenciesFromMemFile"),
@@ -139,6 +161,9 @@ void MainWindow::createActions()
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     addMenuAction(edit, QStringLiteral("actUndo"), QStringLiteral("&Undo"), K(QStringLiteral("Ctrl+Z")));
+    QAction *redo = addMenuAction(edit, QStringLiteral("actRedo"), QStringLiteral("&Redo"));
+    redo->setShortcuts({K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))});
+    redo->setShortcutContext(Qt::WindowShortcut);
     edit->addSeparator();
     addMenuAction(edit, QStringLiteral("actCut"), QStringLiteral("Cu&t"), K(QStringLiteral("Ctrl+X")));
     addMenuAction(edit, QStringLiteral("actCopy"), QStringLiteral("&Copy"), K(QStringLiteral("Ctrl+C")));
@@ -162,12 +187,16 @@ void MainWindow::createActions()
     addMenuAction(edit, QStringLiteral("actClearAllLockoutChannels"),
                   QStringLiteral("Clear All &Lockout Channels"));
     edit->addSeparator();
+    // One key per command: Ctrl+D and Ctrl+U shift channels (as on the grid and in the
+    // keyboard help), so Fill Down moves to Ctrl+Shift+D.
     addMenuAction(edit, QStringLiteral("actFillDown"), QStringLiteral("&Fill Down"),
-                  K(QStringLiteral("Ctrl+D")));
+                  K(QStringLiteral("Ctrl+Shift+D")));
     addMenuAction(edit, QStringLiteral("actFillSeries"), QStringLiteral("Fill Series"),
                   K(QStringLiteral("Ctrl+T")));
-    addMenuAction(edit, QStringLiteral("actShiftChannelUp"), QStringLiteral("Shift Channel Up"));
-    addMenuAction(edit, QStringLiteral("actShiftChannelDown"), QStringLiteral("Shift Channel Down"));
+    addMenuAction(edit, QStringLiteral("actShiftChannelUp"), QStringLiteral("Shift Channel Up"),
+                  K(QStringLiteral("Ctrl+U")));
+    addMenuAction(edit, QStringLiteral("actShiftChannelDown"), QStringLiteral("Shift Channel Down"),
+                  K(QStringLiteral("Ctrl+D")));
     edit->addSeparator();
     addMenuAction(edit, QStringLiteral("actCopyMoveSwapChannels"),
                   QStringLiteral("Copy/Move/Swap Memory &Channels"));
@@ -181,8 +210,10 @@ void MainWindow::createActions()
 
     QMenu *options = bar->addMenu(QStringLiteral("&Options"));
     QMenu *sort = options->addMenu(QStringLiteral("&Sort by Frequency "));
-    addMenuAction(sort, QStringLiteral("actSortAscending"), QStringLiteral("&Ascending"));
-    addMenuAction(sort, QStringLiteral("actSortDescending"), QStringLiteral("&Descending"));
+    addMenuAction(sort, QStringLiteral("actSortAscending"), QStringLiteral("&Ascending"))
+        ->setProperty("undoName", QStringLiteral("Sort Ascending"));
+    addMenuAction(sort, QStringLiteral("actSortDescending"), QStringLiteral("&Descending"))
+        ->setProperty("undoName", QStringLiteral("Sort Descending"));
     QMenu *dupl = options->addMenu(QStringLiteral("Find &Duplicate Channels"));
     addMenuAction(dupl, QStringLiteral("actFindDuplicatesCurrentBank"), QStringLiteral("in Current Bank"));
     addMenuAction(dupl, QStringLiteral("actFindDuplicatesAllBanks"), QStringLiteral("in All Banks"));
@@ -206,6 +237,10 @@ void MainWindow::createActions()
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     QAction *toolbar = addMenuAction(view, QStringLiteral("actToolbar"), QStringLiteral("&Toolbar"));
     toolbar->setCheckable(true);
+    addMenuAction(view, QStringLiteral("actPreviousBank"), QStringLiteral("&Previous Bank"),
+                  K(QStringLiteral("Ctrl+PgUp")));
+    addMenuAction(view, QStringLiteral("actNextBank"), QStringLiteral("&Next Bank"),
+                  K(QStringLiteral("Ctrl+PgDown")));
     view->addSeparator();
     m_bankGroup = new QActionGroup(this);
     m_bankGroup->setExclusive(true);
@@ -261,10 +296,16 @@ void MainWindow::createActions()
     help->addSeparator();
     addMenuAction(help, QStringLiteral("actAbout"), QStringLiteral("&About"));
 
+    // Toolbar tips name the key as the menu does.
+    for (QAction *a : std::as_const(m_actions))
+        refreshToolTip(a);
+
+    // A desktop without an icon theme of its own gets the Adwaita theme's icons.
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     for (const IconChoice &icon : iconChoices) {
         if (QAction *a = m_actions.value(QLatin1String(icon.name))) {
-            const QIcon fallback = fallbackIcon(QLatin1String(icon.letters), QColor(icon.colour));
-            a->setIcon(*icon.theme ? QIcon::fromTheme(QLatin1String(icon.theme), fallback) : fallback);
+            a->setIcon(*icon.theme ? themeIcon(icon.theme, commandName(a->text())) : pictogram(icon.drawn));
             a->setIconVisibleInMenu(false);
         }
     }
@@ -278,7 +319,9 @@ void MainWindow::createToolbars()
             return;
         bar->addAction(a);
         if (!tip.isEmpty())
-            a->setToolTip(tip);
+            a->setToolTip(a->shortcut().isEmpty()
+                              ? tip
+                              : QStringLiteral("%1 (%2)").arg(tip, a->shortcut().toString(QKeySequence::NativeText)));
     };
     m_toolbar1 = addToolBar(QStringLiteral("Toolbar 1"));
     m_toolbar1->setObjectName(QStringLiteral("toolbar1"));

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 #include <QUrl>
 
@@ -39,10 +40,14 @@ void MainWindow::connectOwnCommands()
         redrawBank();
         refreshBankCaptions();
         updateCaption();
+        rebuildRecentMenu();
     };
     own("actNew", [this, afterDocument] {
+        // With "Automatically clear bank tags" the new tags caption the tabs alone.
+        m_tabsShowTagsOnly = m_session.settings.cleartag == 1;
         m_documents.newDocument();
         afterDocument();
+        m_tabsShowTagsOnly = false;
     });
     own("actOpen", [this, afterDocument] {
         m_documents.open();
@@ -63,6 +68,7 @@ void MainWindow::connectOwnCommands()
     own("actExit", [this] { close(); });
 
     own("actUndo", [this] { undo(); });
+    own("actRedo", [this] { redo(); });
     own("actCut", [this] { copyCells(true); });
     own("actCopy", [this] { copyCells(false); });
     own("actPaste", [this] { paste(); });
@@ -80,6 +86,8 @@ void MainWindow::connectOwnCommands()
         paste();
     });
     own("actSelectAll", [this] { selectWholeBank(); });
+    own("actPreviousBank", [this] { setCurrentBank((m_session.currentBank + DummyBank) % (DummyBank + 1)); });
+    own("actNextBank", [this] { setCurrentBank((m_session.currentBank + 1) % (DummyBank + 1)); });
     own("actClearCurrentBank", [this] { clearCurrentBank(); });
     own("actShowBankEmptyStatus", [this] { showBankEmptyStatus(); });
     own("actToolbar", [this](bool on) { toggleToolbars(on); });
@@ -93,6 +101,7 @@ void MainWindow::connectOwnCommands()
     own("actSearchForHelpOn", [this] { openHelp(QStringLiteral("keywords.html")); });
     own("actReadUserManual", [this] { readUserManual(); });
     own("actKeyboardShortcuts", [this] { showKeyboardShortcuts(); });
+    rebuildRecentMenu();
     own("actAbout", [this] { showAbout(); });
 }
 
@@ -102,8 +111,10 @@ void MainWindow::copyCells(bool cut)
     const QString text = m_editor.copyText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
-    if (cut)
+    if (cut) {
         m_editor.clearSelectedCells();
+        commitGrid();
+    }
     markModified();
     m_strip->follow();
 }
@@ -120,6 +131,7 @@ void MainWindow::paste()
 {
     saveUndo();
     m_editor.pasteText(QGuiApplication::clipboard()->text());
+    commitGrid();
     markModified();
     m_strip->follow();
 }
@@ -128,18 +140,9 @@ void MainWindow::pasteFrequencies()
 {
     saveUndo();
     m_editor.pasteFrequencies(QGuiApplication::clipboard()->text());
+    commitGrid();
     markModified();
     m_strip->follow();
-}
-
-void MainWindow::undo()
-{
-    if (!m_session.undo.restore(m_session.image, m_session.currentBank)) {
-        m_session.prompter->beep();
-        return;
-    }
-    markModified();
-    redrawBank();
 }
 
 void MainWindow::clearCurrentBank()
@@ -221,10 +224,47 @@ void MainWindow::openHelp(const QString &page)
     for (const QString &folder : folders) {
         const QString path = QDir(folder).filePath(page);
         if (QFileInfo::exists(path)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+            const QString absolute = QFileInfo(path).absoluteFilePath();
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(absolute)))
+                m_session.prompter->message(QStringLiteral("The help could not be opened: no web browser is set up "
+                                                           "on this desktop.") +
+                                                CrLf + QStringLiteral("Open this file in a browser: ") + absolute,
+                                            QStringLiteral("Help"), Prompter::Icon::Warning);
             return;
         }
     }
+    m_session.prompter->message(QStringLiteral("The help pages were not found. They belong in: ") +
+                                    QDir(folders.constFirst()).filePath(page),
+                                QStringLiteral("Help"), Prompter::Icon::Warning);
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = m_session.recentFiles();
+    int n = 0;
+    for (const QString &path : files) {
+        ++n;
+        QAction *a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(QFileInfo(path).fileName()));
+        a->setToolTip(path);
+        a->setData(path);
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::openRecent(const QString &path)
+{
+    commitGrid();
+    if (!m_documents.confirmClear())
+        return;
+    m_session.rememberFolder(path);
+    m_documents.openPath(path);
+    redrawBank();
+    refreshBankCaptions();
+    updateCaption();
+    rebuildRecentMenu();
+    refreshUndoActions();
 }
 
 void MainWindow::readUserManual()

@@ -102,15 +102,14 @@ void MemoryGrid::selectionChanged(const QItemSelection &selected, const QItemSel
 
 bool MemoryGrid::event(QEvent *e)
 {
-    // Keys the grid handles itself win over menu shortcuts while it has the focus
-    // (Ctrl+D is Fill Down in the menu but Shift Channel Down on the grid; Delete clears cells).
+    // Keys the grid handles itself win over menu shortcuts while it has the focus (Delete
+    // clears cells). Ctrl+D and Ctrl+U are the shortcuts of the shift commands themselves.
     if (e->type() == QEvent::ShortcutOverride) {
         auto *k = static_cast<QKeyEvent *>(e);
         const auto mods = k->modifiers() & ~Qt::KeypadModifier;
-        const bool ctrlDU = mods == Qt::ControlModifier && (k->key() == Qt::Key_D || k->key() == Qt::Key_U);
         const bool plain = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
         const bool del = mods == Qt::NoModifier && k->key() == Qt::Key_Delete;
-        if (ctrlDU || del || (plain && k->key() != Qt::Key_Delete && !k->text().isEmpty())) {
+        if (del || (plain && k->key() != Qt::Key_Delete && !k->text().isEmpty())) {
             e->accept();
             return true;
         }
@@ -129,10 +128,6 @@ bool MemoryGrid::handleKey(QKeyEvent *e)
     const bool shift = mods & Qt::ShiftModifier;
     const int key = e->key();
 
-    if (ctrl && (key == Qt::Key_D || key == Qt::Key_U)) {
-        Q_EMIT shiftChannelRequested(key == Qt::Key_D);
-        return true;
-    }
     if (ctrl || (mods & Qt::AltModifier))
         return false;
 

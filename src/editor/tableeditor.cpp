@@ -3,11 +3,14 @@
 #include "clipboardtext.h"
 #include "defaultdata.h"
 #include "frequencyentry.h"
+#include "textfilter.h"
 
 #include "core/columns.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/values.h"
+
+#include <cmath>
 
 namespace korvel {
 
@@ -96,7 +99,7 @@ bool TableEditor::commit()
                 const double v = parseNumber(text);
                 if (text.trimmed().isEmpty() || v == 0)
                     code = QStringLiteral("0");
-                else if (v > 1300)
+                else if (std::floor(v) > 1300) // as on entry: the integer part decides
                     code = QStringLiteral("1300");
                 else
                     code = formatFrequency(text.trimmed(), hideZeros);
@@ -117,6 +120,15 @@ void TableEditor::redraw()
     m_typing = false;
     const int bank = qBound(0, m_session.currentBank, int(DummyBank));
     m_model.loadFrom(m_session.image, bank);
+    // The image may hold the four-and-four form (after the table check): the grid keeps
+    // showing frequencies without leading zeros when the option asks for it.
+    if (m_session.settings.zero == 1) {
+        for (int r = 0; r < ChannelsPerBank; ++r) {
+            const QString f = m_model.textOf(r, Frequency);
+            if (!f.trimmed().isEmpty() && f.startsWith(QLatin1Char('0')))
+                m_model.setTextOf(r, Frequency, formatFrequency(f, true));
+        }
+    }
 }
 
 QStringList TableEditor::listFor(int column) const
@@ -198,8 +210,12 @@ bool TableEditor::typeIntoCell(QChar c)
     QString text = m_typing ? m_model.text(row, column) : QString();
     const ushort u = c.unicode();
     if (field == Frequency) {
-        if (u < '-' || u > '9' || u == '/')
+        if (u == ',')
+            c = QLatin1Char('.'); // the decimal comma of many locales
+        else if (u < '-' || u > '9' || u == '/') {
+            refused(column, c);
             return false;
+        }
         if (text.size() > CellFrequencyLimit)
             return false;
     } else if (field == Tag) {
@@ -244,11 +260,15 @@ bool TableEditor::enterInCell()
             enterFrequency(m_model.text(row, column), true, {row});
         return true;
     }
-    if (field == Tag && typed) {
-        const QString tag = m_model.text(row, column).left(TagLimit);
-        m_model.setText(row, column, tag);
-        m_session.addEasyTag(tag);
-        m_session.markModified();
+    if (field == Tag) {
+        if (typed) {
+            const QString tag = m_model.text(row, column).left(TagLimit);
+            m_model.setText(row, column, tag);
+            m_session.addEasyTag(tag);
+            m_session.markModified();
+        }
+        // As in the Frequency column: the next tag goes into the next channel.
+        return true;
     }
     return false;
 }
@@ -272,6 +292,13 @@ void TableEditor::toggleLockout()
     m_session.markModified();
 }
 
+void TableEditor::refused(int column, QChar c) const
+{
+    if (notify && m_model.fieldAt(column) == Frequency && !c.isNull())
+        notify(QStringLiteral("\"%1\" cannot be typed in the Frequency column: use digits and a decimal point.")
+                   .arg(c));
+}
+
 bool TableEditor::textBoxAccepts(int column, QChar c, const QString &current) const
 {
     const ushort u = c.unicode();
@@ -279,7 +306,7 @@ bool TableEditor::textBoxAccepts(int column, QChar c, const QString &current) co
         return true; // Backspace
     const Field field = m_model.fieldAt(column);
     if (field == Frequency)
-        return (u >= '0' && u <= '9') || u == '.' || u == '-' || u <= 10;
+        return (u >= '0' && u <= '9') || u == '.' || u == ',' || u == '-' || u <= 10;
     const int limit = field == Tag ? TagLimit : CommentLimit;
     if (u < 32 || u > 126 || u == '"')
         return false;
@@ -301,8 +328,22 @@ void TableEditor::enterFrequency(const QString &typed, bool fromCell, const QLis
     const BandPlan plan = bank >= 0 && bank <= DummyBank
                               ? entryBandPlan(m_session.settings.bandplan, m_session.image)
                               : BandPlan();
+    text.replace(QLatin1Char(','), QLatin1Char('.')); // a decimal comma counts as the point
     const FrequencyEntry e = normaliseFrequency(text, m_session.settings, plan,
                                                 fromCell ? EntrySource::Cell : EntrySource::TextBox);
+    if (notify) {
+        const double typedValue = parseNumber(text);
+        const double storedValue = parseNumber(e.frequency);
+        if (std::abs(typedValue - storedValue) > 0.00005) {
+            const double whole = std::floor(typedValue);
+            const bool range = whole < 25 || whole > 1300 || (whole >= 513 && whole <= 805) ||
+                               (whole >= 961 && whole <= 1239);
+            notify(QStringLiteral("%1 MHz was stored as %2 MHz (%3).")
+                       .arg(typed.trimmed(), e.frequency.trimmed(),
+                            range ? QStringLiteral("outside the scanner's frequency range")
+                                  : QStringLiteral("moved to the channel raster")));
+        }
+    }
     for (int r : rows) {
         m_model.setTextOf(r, Frequency, e.frequency);
         if (!e.modeText.isEmpty())
@@ -322,8 +363,8 @@ void TableEditor::enterFromTextBox(const QString &text)
     if (field == Frequency) {
         enterFrequency(text, false, selectedRows());
     } else if (field == Tag) {
-        // A paste into the text box bypasses its key filter; quotes still stay out.
-        const QString tag = QString(text).remove(QLatin1Char('"')).left(TagLimit);
+        // A paste into the text box bypasses its key filter: the same filter applies here.
+        const QString tag = typableText(text).left(TagLimit);
         for (int r : selectedRows())
             m_model.setTextOf(r, Tag, tag);
         m_session.addEasyTag(tag);
@@ -333,7 +374,7 @@ void TableEditor::enterFromTextBox(const QString &text)
 
 void TableEditor::enterComment(const QString &text)
 {
-    const QString comment = QString(text).remove(QLatin1Char('"')).left(CommentLimit);
+    const QString comment = typableText(text).left(CommentLimit);
     for (int r : selectedRows())
         m_model.setComment(r, comment);
     m_session.markModified();
@@ -364,6 +405,8 @@ void TableEditor::pasteText(const QString &text)
                 break;
             // The MEM format has no escape for the double quote: it never enters a cell.
             m_model.setText(r, c, QString(cell).remove(QLatin1Char('"')));
+            if (m_model.fieldAt(c) == Tag)
+                m_model.setText(r, c, typableText(cell).left(TagLimit));
             ++c;
         }
         ++r;

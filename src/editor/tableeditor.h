@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace korvel {
 
@@ -65,6 +66,11 @@ public:
     bool textBoxAccepts(int column, QChar c, const QString &current) const;
     void enterFromTextBox(const QString &text);
     void enterComment(const QString &text);
+
+    // Tells the user what happened to a value (a frequency clamped or rounded, a key refused);
+    // the main window shows it in the status bar for a few seconds.
+    std::function<void(const QString &)> notify;
+    void refused(int column, QChar c) const;
 
     // Clipboard texts.
     QString copyText() const;

@@ -103,11 +103,13 @@ void wireTableOperations(MainContext &ctx)
         });
     }
 
-    // The Reverse Channel Shift option swaps the two commands, for the menu and toolbar
-    // entries and for Ctrl+U / Ctrl+D on the grid alike; this is the one place it happens.
+    // "Shift Channel Up" (Ctrl+U) moves the channel one row up, "Shift Channel Down" (Ctrl+D)
+    // one row down. The operation's "up" exchanges a row with the one below, so the names map
+    // to the other direction. The Reverse Channel Shift option swaps the two commands, for the
+    // menu, toolbar and keys alike; this is the one place it happens.
     for (bool upAction : {true, false}) {
         connectOp(upAction ? "actShiftChannelUp" : "actShiftChannelDown", [w, upAction] {
-            const bool up = w->session.settings.shiftdir == 1 ? !upAction : upAction;
+            const bool up = w->session.settings.shiftdir == 1 ? upAction : !upAction;
             w->services.commitGrid();
             const GridSelection sel = w->services.selection();
             TableOps t = w->ops();

@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/tablecheck.h"
+#include "core/undohistory.h"
 
 namespace korvel {
 
@@ -38,11 +39,26 @@ void TransferCommands::readFromScanner()
     }
     m_services.commitGrid();
     checkTable(s.image, s.settings);
+    const bool wasModified = s.doc.modified;
+    const Document before = s.doc;
+    const ModelFlags flagsBefore = s.settings.flags;
+    const ImageSnapshot imageBefore = ImageSnapshot::take(s.image);
     s.doc.modified = false;
 
     const DialogResult result = m_openDialog(TransferMode::Read);
 
+    // A read that was cancelled or failed before any channel arrived leaves the document as
+    // it was: its name, modified flag, bank tags and the columns of its model family.
+    if (imageBefore.matches(s.image)) {
+        s.doc = before;
+        s.doc.modified = wasModified;
+        s.settings.flags = flagsBefore;
+        m_services.refreshModelCaption();
+        m_services.redrawBank();
+        return;
+    }
     s.doc.name = QStringLiteral("Untitled");
+    s.doc.foreign = false;
     if (s.settings.synctagsr == 1 && result.namesReadOk) {
         for (int b = 0; b < 10; ++b)
             s.image.bankTags[b] = result.bankNames[b].isEmpty() ? QStringLiteral(" ") : result.bankNames[b];

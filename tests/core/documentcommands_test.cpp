@@ -6,6 +6,8 @@
 #include "core/startup.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -51,7 +53,9 @@ TEST_F(Documents, OpenAsksDialogAndReads)
     EXPECT_EQ(env.prompter.shown[0].buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
     ASSERT_EQ(env.files.requests.size(), 1);
     EXPECT_EQ(env.files.requests[0].filter, QStringLiteral("KORVEL Data Files|*.mem|All Files|*.*"));
-    EXPECT_EQ(env.files.requests[0].folder, env.homeDir.path());
+    // First use: the user's documents folder, not the program folder beside backup/.
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(env.files.requests[0].folder, QFileInfo(docs).isDir() ? docs : QDir::homePath());
     EXPECT_EQ(s().doc.name, path);
     EXPECT_EQ(s().image.at(4, 4, Tag), filledImage().at(4, 4, Tag));
     EXPECT_TRUE(s().doc.modified) << "reading leaves the modified flag alone";

@@ -93,7 +93,7 @@ TEST(Values, BandPlanLookup)
     EXPECT_EQ(findBandPlanRow(builtInBandPlan('C'), 100.0)->step, "7"); // WFM Auto
 }
 
-TEST(MemoryImage, AbsoluteChannelsAndUndo)
+TEST(MemoryImage, AbsoluteChannelsAndEmptyChannels)
 {
     EXPECT_EQ(absoluteChannel(9, 100), 1000);
     EXPECT_EQ(bankOfAbsolute(1000), 9);
@@ -106,12 +106,6 @@ TEST(MemoryImage, AbsoluteChannelsAndUndo)
     EXPECT_EQ(img.priorityChannels[3], 301);
     img.at(2, 5, Frequency) = "0155.0000";
     EXPECT_FALSE(img.isEmptyChannel(2, 5));
-    UndoSnapshot undo;
-    EXPECT_FALSE(undo.available(2));
-    undo.save(img, 2);
     img.at(2, 5, Frequency) = "Empty";
     EXPECT_TRUE(img.isEmptyChannel(2, 5));
-    EXPECT_TRUE(undo.restore(img, 2));
-    EXPECT_EQ(img.at(2, 5, Frequency), "0155.0000");
-    EXPECT_FALSE(undo.available(2));
 }

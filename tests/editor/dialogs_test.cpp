@@ -92,8 +92,8 @@ protected:
 
 TEST_F(DialogsTest, ShiftChannelSwapsOnceForMenuAndGridKeys)
 {
-    // "Shift Channel Up" exchanges the row with the one below it, "Down" with the one above;
-    // the Reverse Channel Shift option swaps the two, for the menu and the grid keys alike.
+    // "Shift Channel Up" moves the channel one row up, "Down" one row down; the Reverse
+    // Channel Shift option swaps the two, for the menu and the keys alike.
     const struct
     {
         int shiftdir;
@@ -101,10 +101,13 @@ TEST_F(DialogsTest, ShiftChannelSwapsOnceForMenuAndGridKeys)
         bool up;
         int expectedRow;
     } cases[] = {
-        {0, false, true, 6}, {0, false, false, 4}, {1, false, true, 4}, {1, false, false, 6},
-        {0, true, true, 6},  {0, true, false, 4},  {1, true, true, 4},  {1, true, false, 6},
+        {0, false, true, 4}, {0, false, false, 6}, {1, false, true, 6}, {1, false, false, 4},
+        {0, true, true, 4},  {0, true, false, 6},  {1, true, true, 6},  {1, true, false, 4},
     };
     openWindow();
+    // Menu shortcuts only fire in the active window.
+    QApplication::setActiveWindow(win.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "shiftdir " << c.shiftdir << (c.viaKey ? " key " : " menu ")
                                         << (c.up ? "up" : "down"));
@@ -132,7 +135,8 @@ TEST_F(DialogsTest, LineCommandsFromTheMenu)
     trigger("actRemoveAllEmptyLines");
     EXPECT_EQ(freqOf(1) + freqOf(2) + freqOf(3), QStringLiteral("0151.00000152.00000153.0000"));
     EXPECT_TRUE(env.session.doc.modified);
-    EXPECT_TRUE(env.session.undo.available(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(env.session.undo.canUndo());
 
     // Insert with data in channel 100: the question names it; No leaves everything.
     putChannel(100, QStringLiteral("0155.2200"));

@@ -7,6 +7,7 @@
 #include "core/memfile.h"
 #include "core/startup.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
@@ -102,10 +103,10 @@ TEST_F(WindowTest, MenuEntriesCarryTheirCaptionsAndShortcuts)
         {"&Edit > &Remove Selected Lines  ", ""},
         {"&Edit > &Delete                              Del", ""},
         {"&Edit > Clear All &Lockout Channels", ""},
-        {"&Edit > &Fill Down", "Ctrl+D"},
+        {"&Edit > &Fill Down", "Ctrl+Shift+D"},
         {"&Edit > Fill Series", "Ctrl+T"},
-        {"&Edit > Shift Channel Up", ""},
-        {"&Edit > Shift Channel Down", ""},
+        {"&Edit > Shift Channel Up", "Ctrl+U"},
+        {"&Edit > Shift Channel Down", "Ctrl+D"},
         {"&Edit > Cut Line(s)", ""},
         {"&Edit > Copy Line(s)", ""},
         {"&Edit > Paste Line(s)", ""},
@@ -133,14 +134,14 @@ TEST_F(WindowTest, MenuEntriesCarryTheirCaptionsAndShortcuts)
         {"&Setup > &Bank Tags", ""},
         {"&Setup > &Active Banks", ""},
         {"&Setup > Setup &Default Data", ""},
-        {"BC785D > &Read Data From Scanner", "F5"},
-        {"BC785D > &Send Data To Scanner", "F6"},
-        {"BC785D > &Virtual Control", "F12"},
-        {"BC785D > Direct Tune", ""},
-        {"BC785D > &Easy program", ""},
-        {"BC785D > Priority Channels", ""},
-        {"BC785D > &Other Options", ""},
-        {"BC785D > Rs232 &Communication and Scanner Model Setup", ""},
+        {"&BC785D > &Read Data From Scanner", "F5"},
+        {"&BC785D > &Send Data To Scanner", "F6"},
+        {"&BC785D > &Virtual Control", "F12"},
+        {"&BC785D > Direct Tune", ""},
+        {"&BC785D > &Easy program", ""},
+        {"&BC785D > Priority Channels", ""},
+        {"&BC785D > &Other Options", ""},
+        {"&BC785D > Rs232 &Communication and Scanner Model Setup", ""},
         {"&Trunk > &System Settings", ""},
         {"&Trunk > &ID List", ""},
         {"Sea&rch > &Range Editor", ""},
@@ -158,8 +159,8 @@ TEST_F(WindowTest, MenuEntriesCarryTheirCaptionsAndShortcuts)
             EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(e.shortcut))) << e.path;
         }
     }
-    EXPECT_FALSE(byPath.value(QStringLiteral("BC785D > Direct Tune"))->isChecked());
-    EXPECT_TRUE(byPath.value(QStringLiteral("BC785D > Direct Tune"))->isCheckable());
+    EXPECT_FALSE(byPath.value(QStringLiteral("&BC785D > Direct Tune"))->isChecked());
+    EXPECT_TRUE(byPath.value(QStringLiteral("&BC785D > Direct Tune"))->isCheckable());
 
     // The grid's popup menu, in order.
     QStringList popup;
@@ -208,10 +209,10 @@ TEST_F(WindowTest, ToolbarsHoldTheirButtonsInOrderWithImages)
     EXPECT_EQ(first->actions().last()->objectName(), QStringLiteral("actContents"));
     EXPECT_EQ(second->actions().first()->objectName(), QStringLiteral("actPrint"));
     EXPECT_EQ(second->actions().last()->objectName(), QStringLiteral("actShiftChannelDown"));
-    const QPair<const char *, const char *> tips[] = {{"actReadDataFromScanner", "Read data from scanner"},
-                                                      {"actSendDataToScanner", "Send data to scanner"},
-                                                      {"actContents", "Help contents"},
-                                                      {"actPrint", "Print option"}};
+    const QPair<const char *, const char *> tips[] = {{"actReadDataFromScanner", "Read data from scanner (F5)"},
+                                                      {"actSendDataToScanner", "Send data to scanner (F6)"},
+                                                      {"actContents", "Help contents (F1)"},
+                                                      {"actPrint", "Print option (Ctrl+P)"}};
     for (const auto &t : tips)
         EXPECT_EQ(win->action(QLatin1String(t.first))->toolTip(), QLatin1String(t.second)) << t.first;
     for (QToolBar *bar : {first, second})
@@ -228,15 +229,15 @@ TEST_F(WindowTest, CaptionsFollowTagsAndModel)
     image().bankTags[0] = QStringLiteral("  Police");
     image().bankTags[DummyBank] = QStringLiteral("Dummy");
     openWindow(Model::BC796D);
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Korvel for Uniden BC250/785/296/796/3300"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Untitled[*] - Korvel for Uniden BC250/785/296/796/3300"));
     EXPECT_EQ(win->bankTabs()->tabText(0), QStringLiteral("1:   Police"));
     EXPECT_EQ(win->bankTabs()->tabText(DummyBank), QStringLiteral("Dummy"));
     EXPECT_EQ(win->action(QStringLiteral("actBank1"))->text(), QStringLiteral("Police"));
     EXPECT_TRUE(win->action(QStringLiteral("actBank1"))->isChecked());
-    EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("BC796D"));
+    EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("&BC796D"));
     settings().flags = ModelFlags::fromModel(Model::BC250D);
     win->refreshModelCaption();
-    EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("BC250D"));
+    EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("&BC250D"));
     EXPECT_EQ(grid()->model()->columnCount(), 10);
 }
 
@@ -343,7 +344,8 @@ TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
     EXPECT_TRUE(image().isEmptyChannel(0, 1));
     EXPECT_EQ(image().at(2, 7, Frequency), QStringLiteral("0147.0000")); // other banks stay
     EXPECT_EQ(image().searchData[3][0], QStringLiteral("0118.0000"));    // and the search ranges
-    EXPECT_TRUE(env.session.undo.available(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(env.session.undo.canUndo());
 
     env.prompter.shown.clear();
     win->action(QStringLiteral("actShowBankEmptyStatus"))->trigger();

@@ -284,7 +284,7 @@ TEST_F(WindowTest, CopyCutAndPasteLines)
     click(1, Frequency);
     click(2, Tag, Qt::ShiftModifier);
     win->action(QStringLiteral("actCopy"))->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0146.5200\tAlpha\r0147.0000\tBeta"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0146.5200\tAlpha\n0147.0000\tBeta"));
     click(5, Frequency);
     win->action(QStringLiteral("actPaste"))->trigger();
     EXPECT_EQ(stored(6, Frequency), QStringLiteral("0147.0000"));
@@ -300,8 +300,8 @@ TEST_F(WindowTest, CopyCutAndPasteLines)
     EXPECT_EQ(stored(9, Frequency), QStringLiteral("0146.5200"));
     EXPECT_EQ(stored(9, Tag), QStringLiteral("Alpha"));
 
-    // Pasted text loses LF, characters above code 126 and double quotes.
-    QApplication::clipboard()->setText(QStringLiteral("0150.0000\t\"Qu\u00e9bec\"\n\r0151.0000\tX"));
+    // Pasted text loses characters above code 126 and double quotes; CR LF ends a row.
+    QApplication::clipboard()->setText(QStringLiteral("0150.0000\t\"Qu\u00e9bec\"\r\n0151.0000\tX"));
     click(20, Frequency);
     win->action(QStringLiteral("actPaste"))->trigger();
     EXPECT_EQ(stored(20, Tag), QStringLiteral("Qubec"));
@@ -379,11 +379,13 @@ TEST_F(WindowTest, BankSwitchTakesUndoSnapshotAndRenumbers)
     openWindow();
     click(1, Frequency);
     typeInGrid(QStringLiteral("146.52"));
-    EXPECT_FALSE(env.session.undo.available(0));
+    QCoreApplication::processEvents();
+    const int steps = env.session.undo.undoCount();
     QTabBar *tabs = win->bankTabs();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(2).center());
     EXPECT_EQ(env.session.currentBank, 2);
-    EXPECT_TRUE(env.session.undo.available(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(env.session.undo.undoCount(), steps); // switching banks is no undo step
     EXPECT_EQ(image().at(0, 1, Frequency), QStringLiteral("0146.5200"));
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("201"));
     EXPECT_EQ(grid()->currentIndex().row(), 0);
@@ -410,7 +412,6 @@ TEST_F(WindowTest, BankSwitchTakesUndoSnapshotAndRenumbers)
     EXPECT_EQ(env.session.currentBank, 9);
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("901"));
     EXPECT_TRUE(win->action(QStringLiteral("actBank10"))->isChecked());
-    EXPECT_TRUE(env.session.undo.available(DummyBank));
 }
 
 TEST_F(WindowTest, ColumnSetsPerFamily)
@@ -433,7 +434,7 @@ TEST_F(WindowTest, ColumnSetsPerFamily)
         for (int i = 0; i < grid()->model()->columnCount(); ++i)
             titles << grid()->model()->headerData(i, Qt::Horizontal).toString();
         EXPECT_EQ(titles, c.titles);
-        EXPECT_EQ(win->scannerMenu()->title(), modelName(c.model));
+        EXPECT_EQ(win->scannerMenu()->title(), QLatin1Char('&') + modelName(c.model));
     }
     // BC785D: the record key lands in field 4, the delay list has eight entries.
     openWindow(Model::BC785D);
@@ -448,8 +449,8 @@ TEST_F(WindowTest, ColumnSetsPerFamily)
 
 TEST_F(WindowTest, GridCtrlKeysRunShiftChannelNotFillDown)
 {
-    // Ctrl+D is Fill Down in the menu but Shift Channel Down on the grid; the shift commands
-    // apply the reverse-shift option themselves.
+    // Ctrl+D and Ctrl+U are the shift commands' keys (Fill Down has Ctrl+Shift+D); the shift
+    // commands apply the reverse-shift option themselves.
     struct Case
     {
         int key;
