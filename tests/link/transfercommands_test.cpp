@@ -42,6 +42,9 @@ struct CommandsFixture
               env.session, services,
               [this](TransferMode mode) {
                   opened << mode;
+                  // The dialog reads a channel (a read that reads none keeps the document).
+                  if (mode == TransferMode::Read)
+                      env.session.image.at(0, 1, Frequency) = QStringLiteral("0151.0000");
                   return result;
               },
               [this]() {
