@@ -41,7 +41,7 @@ TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
     env.session.settings.delay1 = 25;
     MainWindow win(env.session);
     win.show();
-    EXPECT_EQ(win.scannerMenu()->title(), "UBC3300"); // the first run's model flags
+    EXPECT_EQ(win.scannerMenu()->title().remove(QLatin1Char('&')), "UBC3300"); // the first run's model flags
 
     bool driven = false;
     QTimer::singleShot(50, [&driven] {
@@ -63,7 +63,7 @@ TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
     EXPECT_EQ(env.session.settings.portName(), "demo:BC785D");
     EXPECT_EQ(env.session.settings.baud, 19200);
     EXPECT_EQ(env.session.settings.flags.model(), Model::BC785D);
-    EXPECT_EQ(win.scannerMenu()->title(), "BC785D");
+    EXPECT_EQ(win.scannerMenu()->title().remove(QLatin1Char('&')), "BC785D");
     EXPECT_EQ(static_cast<MemoryTableModel *>(win.grid()->model())->dataColumnCount(), 11); // the BC785D family's columns
     EXPECT_TRUE(env.readHomeFile("com250.ini").contains("device=demo:BC785D\r\n"));
 

@@ -57,7 +57,7 @@ TEST_F(WindowTest, EveryNamedActionExistsAndUnclaimedOnesReachThePlaceholder)
 
     // An action nobody serves yet answers with the one placeholder message.
     env.prompter.shown.clear();
-    win->action(QStringLiteral("actOtherOptions"))->trigger();
+    win->action(QStringLiteral("actVirtualControl"))->trigger();
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This feature is not available yet."));
 }
