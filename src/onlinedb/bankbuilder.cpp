@@ -1,5 +1,7 @@
 #include "bankbuilder.h"
 
+#include "trunk/trunkids.h"
+
 #include "core/memoryimage.h"
 #include "core/prompter.h"
 #include "core/values.h"
@@ -28,10 +30,6 @@ bool isNumeric(const QString &t)
     return true;
 }
 
-int digitsValue(const QString &t)
-{
-    return isNumeric(t) ? t.toInt() : parseInt(t);
-}
 
 QString storeFrequency(const QString &text, const ImportOptions &options)
 {
@@ -296,107 +294,8 @@ int importTrunkSystem(MemoryImage &image, int bank, const QList<TalkgroupRow> &r
 
 QString normaliseImportedTrunkId(const QString &idIn, const QString &trunkType)
 {
-    QString id = idIn.trimmed();
-    if (id.isEmpty())
-        return id;
-    const int type = parseInt(trunkType);
-    const double value = parseNumber(id);
-    auto isI = [](const QString &t) {
-        return t.startsWith(QLatin1Char('i')) || t.startsWith(QLatin1Char('I'));
-    };
-    switch (type) {
-    case 1:
-    case 3:
-    case 4:
-    case 5: {
-        if ((value > 65535 && value < 700000) || value > 765535)
-            return QStringLiteral("0");
-        QString t = id.left(6);
-        const bool ordinary = t.startsWith(QLatin1Char('7')) && t.size() <= 4;
-        if (!ordinary && (isI(t) || t.startsWith(QLatin1Char('7')))) {
-            if (t.size() >= 2 && t.size() <= 5) {
-                QString rest = t.mid(1).rightJustified(5, QLatin1Char('0'));
-                if (digitsValue(rest) > 65535)
-                    rest = QStringLiteral("00000");
-                return QStringLiteral("7") + rest;
-            }
-            if (t.size() == 6 && isI(t))
-                return QStringLiteral("7") + t.mid(1);
-            return t;
-        }
-        return t.rightJustified(6, QLatin1Char('0'));
-    }
-    case 2: {
-        if (value > 65536)
-            return QStringLiteral("0");
-        if (isI(id) && id.size() >= 2 && id.size() <= 5) {
-            QString rest = id.mid(1).rightJustified(5, QLatin1Char('0'));
-            if (digitsValue(rest) > 65536)
-                rest = QStringLiteral("00000");
-            return QStringLiteral("i") + rest;
-        }
-        return id;
-    }
-    case 6:
-    case 7: {
-        if (isI(id) && id.size() >= 2 && id.size() <= 5) {
-            QString rest = id.mid(1).rightJustified(5, QLatin1Char('0'));
-            if (digitsValue(rest) > 16383)
-                rest = QStringLiteral("00000");
-            return QStringLiteral("i") + rest;
-        }
-        const int dash = id.indexOf(QLatin1Char('-'));
-        if (dash >= 0) {
-            const int p = dash + 1;
-            QString t = id;
-            if (p > 4)
-                return QString();
-            if (p == 4)
-                t = t.mid(1);
-            else if (p == 2)
-                t = QStringLiteral("0") + t;
-            else if (p == 1)
-                t = QStringLiteral("00") + t;
-            if (parseInt(t.left(2)) > 15)
-                t = QStringLiteral("15") + t.mid(2);
-            t = t.left(6);
-            if (t.size() == 4)
-                t.insert(3, QLatin1Char('0'));
-            if (t.size() >= 5 && parseInt(t.mid(3, 2)) > 15)
-                t = t.left(3) + QStringLiteral("15") + t.mid(5);
-            if (t.size() >= 6 && parseInt(t.mid(5, 1)) > 7)
-                t = t.left(5) + QStringLiteral("7");
-            if (t == QLatin1String("00----"))
-                return QString();
-            return t;
-        }
-        if (value == 0 || value > 2047)
-            return QStringLiteral("0");
-        return id;
-    }
-    case 8: {
-        if (value == 0)
-            return QStringLiteral("0");
-        QString t = id.left(6);
-        static const char *pads[] = {"", "00100", "0010", "001", "00", "0"};
-        if (t.size() >= 1 && t.size() <= 5)
-            t = QLatin1String(pads[t.size()]) + t;
-        if (parseInt(t.mid(0, 1)) > 1)
-            t.replace(0, 1, QStringLiteral("1"));
-        if (parseInt(t.mid(1, 1)) > 2)
-            t.replace(1, 1, QStringLiteral("2"));
-        const int home = parseInt(t.mid(1, 2));
-        if (home < 1)
-            t.replace(1, 2, QStringLiteral("01"));
-        else if (home > 20)
-            t.replace(1, 2, QStringLiteral("20"));
-        if (parseInt(t.mid(3, 3)) > 254)
-            t.replace(3, 3, QStringLiteral("254"));
-        return t;
-    }
-    default:
-        return id;
-    }
+    // The database's IDs take the same rules as IDs typed into the ID list editor.
+    return normaliseTrunkId(idIn.trimmed(), trunkType);
 }
 
 } // namespace korvel
