@@ -96,6 +96,8 @@ private:
     void pasteFrequencies();
     void undo();
     void redo();
+    // One step back (forward = false) or forward through the undo history.
+    void stepHistory(bool forward);
     void clearCurrentBank();
     void selectWholeBank(); // rows 1..100, every data column
     void showBankEmptyStatus();

@@ -127,24 +127,19 @@ void MainWindow::saveUndo()
 
 void MainWindow::undo()
 {
-    settleBeforeCommand(m_session, m_editor, m_commandName, [this] { commitGrid(); });
-    if (!m_session.undo.undo(m_session.image)) {
-        m_session.prompter->beep();
-        refreshUndoActions();
-        return;
-    }
-    m_session.markModified();
-    redrawBank();
-    refreshBankCaptions();
-    commitGrid();
-    m_session.undo.rebase(m_session.image);
-    refreshUndoActions();
+    stepHistory(false);
 }
 
 void MainWindow::redo()
 {
+    stepHistory(true);
+}
+
+void MainWindow::stepHistory(bool forward)
+{
     settleBeforeCommand(m_session, m_editor, m_commandName, [this] { commitGrid(); });
-    if (!m_session.undo.redo(m_session.image)) {
+    const bool moved = forward ? m_session.undo.redo(m_session.image) : m_session.undo.undo(m_session.image);
+    if (!moved) {
         m_session.prompter->beep();
         refreshUndoActions();
         return;
