@@ -22,6 +22,12 @@
 
 #include <csignal>
 
+// GLib's D-Bus headers name struct members "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -43,8 +49,26 @@ public:
     void refreshModelCaption() override {}
 };
 
+// The Secret Service client (libsecret, loaded by QtKeychain) talks over GLib's shared
+// session-bus connection, which by default raises SIGTERM in this process when the bus goes
+// away. Before the private bus ends, that connection is told not to and is closed, so the
+// tests after this one run on.
+void releaseGlibSessionBus()
+{
+    GError *error = nullptr;
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return;
+    }
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+}
+
 // A private session bus and an unlocked keyring on it; everything lives in a temporary folder
-// and ends with the bus (the keyring daemon leaves when its bus goes).
+// and ends with the bus (the keyring daemon leaves when its bus goes). While it runs this
+// process's DBUS_SESSION_BUS_ADDRESS names it; the old value comes back when it ends.
 class PrivateSecretService
 {
 public:
@@ -101,15 +125,29 @@ public:
             *why = QStringLiteral("gnome-keyring-daemon failed: ") + QString::fromLocal8Bit(daemon.readAllStandardError());
             return false;
         }
-        // This process talks to the private bus from now on (nothing here has used a bus yet).
+        // This process talks to the private bus from now on.
+        m_hadAddress = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+        m_oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        m_addressSet = true;
         return true;
     }
 
     ~PrivateSecretService()
     {
-        if (m_busPid > 0)
-            ::kill(pid_t(m_busPid), SIGTERM);
+        if (m_addressSet) {
+            releaseGlibSessionBus();
+            if (m_hadAddress)
+                qputenv("DBUS_SESSION_BUS_ADDRESS", m_oldAddress);
+            else
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+        if (m_busPid > 0 && ::kill(pid_t(m_busPid), SIGTERM) == 0) {
+            // The bus forked away from us, so it cannot be waited for: poll until it is gone.
+            QDeadlineTimer deadline(5000);
+            while (::kill(pid_t(m_busPid), 0) == 0 && !deadline.hasExpired())
+                QThread::msleep(20);
+        }
     }
 
     QString keyringFolder() const { return m_dir.path(); }
@@ -118,6 +156,8 @@ private:
     QTemporaryDir m_dir;
     QString m_address;
     qint64 m_busPid = 0;
+    bool m_addressSet = false, m_hadAddress = false;
+    QByteArray m_oldAddress;
 };
 
 PasswordStore::Result wait(PasswordStore &store, const std::function<void(PasswordStore &, PasswordStore::Done)> &op)
