@@ -25,7 +25,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -37,7 +40,9 @@ namespace korvel {
 namespace {
 
 constexpr int KeyRole = Qt::UserRole + 1;
-constexpr double TwipsPerPixel = 15.0;
+constexpr int TwipsPerInch = 1440;
+constexpr int WindowWidthTwips = 11595;
+constexpr int DefaultHeightTwips = 8000;
 
 QString padRight(const QString &t, int n) { return t.leftJustified(n, QLatin1Char(' ')); }
 
@@ -140,36 +145,41 @@ ImportBrowserWindow::ImportBrowserWindow(Session &session, EditorServices &servi
     m_client.ensureCacheFolder();
     connect(&m_client, &SoapClient::busyChanged, this, &ImportBrowserWindow::setBusy);
 
-    buildUi();
-    restoreSettings();
-
-    m_autoConnect.setSingleShot(true);
-    m_autoConnect.setInterval(2000);
-    m_retry.setSingleShot(true);
-    m_retry.setInterval(30000);
-    m_counter.setSingleShot(true);
-    m_counter.setInterval(1000);
-    connect(&m_autoConnect, &QTimer::timeout, this, [this] {
-        m_retry.start();
+    auto timer = [this](const char *name, int ms) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        t->setSingleShot(true);
+        t->setInterval(ms);
+        return t;
+    };
+    m_autoConnect = timer("Timer2", 2000);
+    m_retry = timer("Timer5", 30000);
+    m_counter = timer("Timer4", 1000);
+    connect(m_autoConnect, &QTimer::timeout, this, [this] {
+        m_retry->start();
         setStatus(QStringLiteral("Wait connecting."));
         connectToService();
     });
-    connect(&m_retry, &QTimer::timeout, this, &ImportBrowserWindow::retryTimerFired);
-    connect(&m_counter, &QTimer::timeout, this, &ImportBrowserWindow::recount);
+    connect(m_retry, &QTimer::timeout, this, &ImportBrowserWindow::retryTimerFired);
+    connect(m_counter, &QTimer::timeout, this, &ImportBrowserWindow::recount);
+
+    buildUi();
+    restoreSettings();
+
 
     // The remembered password comes from the keychain (or this run's memory).
     const QString user = m_user->text();
     if (!user.isEmpty()) {
         if (m_sessionPasswords.byUser.contains(user)) {
             m_pass->setText(m_sessionPasswords.byUser.value(user));
-            m_autoConnect.start();
+            m_autoConnect->start();
         } else if (m_settings.rememberPassword) {
             QPointer<ImportBrowserWindow> self(this);
             m_passwords.read(user, [self, user](const PasswordStore::Result &r) {
                 if (!self || !r.ok || r.password.isEmpty() || self->m_user->text() != user)
                     return;
                 self->m_pass->setText(r.password);
-                self->m_autoConnect.start();
+                self->m_autoConnect->start();
             });
         }
     }
@@ -276,8 +286,13 @@ void ImportBrowserWindow::buildUi()
     connect(m_viewCounty, &QPushButton::clicked, this, &ImportBrowserWindow::viewCounty);
     connect(m_viewSystem, &QPushButton::clicked, this, &ImportBrowserWindow::viewSystem);
 
-    // Trees.
-    auto *trees = new QHBoxLayout;
+    // Trees above, tab pages below, split by the user.
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setChildrenCollapsible(false);
+    auto *treeArea = new QWidget(splitter);
+    auto *trees = new QHBoxLayout(treeArea);
+    trees->setContentsMargins(0, 0, 0, 0);
     auto makeTree = [this](const QString &name) {
         auto *t = new QTreeWidget(this);
         t->setObjectName(name);
@@ -319,14 +334,13 @@ void ImportBrowserWindow::buildUi()
     right->addLayout(rightButtons);
     trees->addLayout(left, 1);
     trees->addLayout(right, 1);
-    main->addLayout(trees, 1);
     connect(m_selectAll1, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv1, true); });
     connect(m_unselectAll1, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv1, false); });
     connect(m_selectAll2, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv2, true); });
     connect(m_unselectAll2, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv2, false); });
 
     // Tabs: trunk information, import target, options, service.
-    m_tabs = new QTabWidget(this);
+    m_tabs = new QTabWidget(splitter);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_trunkFrame = new QWidget(this);
     auto *info = new QFormLayout(m_trunkFrame);
@@ -348,7 +362,12 @@ void ImportBrowserWindow::buildUi()
     m_infoBandplan = infoLabel(QStringLiteral("Base / OffSet / Step:"), QStringLiteral("infoBandplan"));
     m_infoBand = infoLabel(QStringLiteral("Band:"), QStringLiteral("infoBand"));
     m_infoCounts = infoLabel(QStringLiteral("Sites / Talkgroups:"), QStringLiteral("infoCounts"));
-    m_tabs->addTab(m_trunkFrame, QStringLiteral("Trunking Information"));
+    auto *trunkScroll = new QScrollArea(this);
+    trunkScroll->setWidget(m_trunkFrame);
+    trunkScroll->setWidgetResizable(true);
+    trunkScroll->setFrameShape(QFrame::NoFrame);
+    m_tabs->addTab(trunkScroll, QStringLiteral("Trunking Information"));
+    m_tabs->addTab(buildListsPage(), QStringLiteral("Selection Lists"));
 
     auto *frame3 = new QWidget(this);
     frame3->setObjectName(QStringLiteral("Frame3"));
@@ -417,7 +436,11 @@ void ImportBrowserWindow::buildUi()
     m_check2->hide();
     m_check8[2]->hide();
     m_check9->hide();
-    m_tabs->addTab(options, QStringLiteral("Options"));
+    auto *optionsScroll = new QScrollArea(this);
+    optionsScroll->setWidget(options);
+    optionsScroll->setWidgetResizable(true);
+    optionsScroll->setFrameShape(QFrame::NoFrame);
+    m_tabs->addTab(optionsScroll, QStringLiteral("Options"));
 
     auto *serviceTab = new QWidget(this);
     auto *svc = new QFormLayout(serviceTab);
@@ -450,11 +473,15 @@ void ImportBrowserWindow::buildUi()
         if (!on && deleted && m_session.prompter)
             m_session.prompter->message(QStringLiteral("Log file deleted."));
     });
-    // The trees take the height; the tab pages keep to what they need.
-    m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    m_tv1->setMinimumHeight(220);
-    m_tv2->setMinimumHeight(220);
-    main->addWidget(m_tabs);
+    // The trees take most of the height; the splitter hands it over on request.
+    m_tv1->setMinimumHeight(90);
+    m_tv2->setMinimumHeight(90);
+    m_tabs->setMinimumHeight(120);
+    splitter->addWidget(treeArea);
+    splitter->addWidget(m_tabs);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    main->addWidget(splitter, 1);
 
     // Import, clipboard and the status line.
     auto *bottom = new QHBoxLayout;
@@ -482,16 +509,140 @@ void ImportBrowserWindow::buildUi()
     setStatus(QString());
 }
 
+QWidget *ImportBrowserWindow::buildListsPage()
+{
+    // What Import and Copy To Clipboard take, one list per kind of row.
+    m_listTabs = new QTabWidget(this);
+    m_listTabs->setObjectName(QStringLiteral("listTabs"));
+    m_listTabs->setDocumentMode(true);
+    const QStringList columns[5] = {
+        {QStringLiteral("#"), QStringLiteral("Talkgroup:"), QStringLiteral("Description:"), QStringLiteral("Display:"),
+         QStringLiteral("Group:"), QStringLiteral("Subfleet:")},
+        {QStringLiteral("#"), QStringLiteral("Site:"), QStringLiteral("Freq:"), QStringLiteral("LCN:"), QStringLiteral("Data"),
+         QStringLiteral("key"), QStringLiteral("id")},
+        {QStringLiteral("Frequencies:"), QStringLiteral("Description:"), QStringLiteral("Display:"), QStringLiteral("Subtone:"),
+         QStringLiteral("SubCategory/Category:"), QStringLiteral("Callsign:"), QStringLiteral("SubCategory:")},
+        {QStringLiteral("#"), QStringLiteral("Site:"), QStringLiteral("ID:"), QStringLiteral("key:")},
+        {QStringLiteral("Groups:"), QStringLiteral("# TGid's:")}};
+    const char *captions[5] = {"Talkgroups", "Site Frequencies", "Frequencies", "Sites", "Groups"};
+    for (int i = 0; i < 5; ++i) {
+        auto *list = new QTreeWidget(this);
+        list->setObjectName(QStringLiteral("ListView%1").arg(i + 1));
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        list->setAlternatingRowColors(true);
+        list->setHeaderLabels(columns[i]);
+        list->header()->setSectionResizeMode(QHeaderView::Interactive);
+        list->header()->setStretchLastSection(true);
+        connect(list, &QTreeWidget::itemChanged, this, &ImportBrowserWindow::onListItemChanged);
+        m_listView[i] = list;
+        m_listTabs->addTab(list, QString::fromLatin1(captions[i]));
+    }
+    return m_listTabs;
+}
+
+void ImportBrowserWindow::fillListWidgets()
+{
+    m_updatingChecks = true;
+    m_listRowByKey.clear();
+    for (QTreeWidget *list : m_listView)
+        list->clear();
+    auto add = [this](int list, const QString &key, bool ticked, const QStringList &cells) {
+        auto *row = new QTreeWidgetItem(m_listView[list], cells);
+        row->setData(0, KeyRole, key);
+        row->setFlags((row->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsAutoTristate);
+        row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+        m_listRowByKey.insert(key, row);
+    };
+    int n = 0;
+    for (const auto &r : m_listView1)
+        add(0, r.key, r.ticked, {QString::number(++n), r.tgDec, r.descr, r.alpha, r.group, r.subfleet});
+    n = 0;
+    for (const auto &r : m_listView2) {
+        const int channels = r.siteIndex < m_sites.size() ? int(m_sites[r.siteIndex].siteFreqs.size()) : 0;
+        add(1, r.key, r.ticked,
+            {QString::number(++n), r.site, r.freq, QString::number(r.lcn), r.use, r.key,
+             QStringLiteral("%1/%2").arg(channels).arg(r.siteIndex + 1)});
+    }
+    for (const auto &r : m_listView3)
+        add(2, r.key, r.ticked, {r.freq, r.descr, r.alpha, r.tone, r.catSub, r.callsign, r.sub});
+    n = 0;
+    for (const auto &r : m_listView4)
+        add(3, r.key, r.ticked, {QString::number(++n), r.site, QString::number(r.id), r.key});
+    for (const auto &r : m_listView5)
+        add(4, r.key, r.ticked, {r.group, QString::number(r.count)});
+    for (QTreeWidget *list : m_listView)
+        for (int c = 0; c + 1 < list->columnCount(); ++c)
+            list->resizeColumnToContents(c);
+
+    // The tree nodes by key, for ticking from the lists.
+    m_treeNodeByKey.clear();
+    std::function<void(QTreeWidgetItem *)> index = [&](QTreeWidgetItem *it) {
+        m_treeNodeByKey.insert(it->data(0, KeyRole).toString(), it);
+        for (int i = 0; i < it->childCount(); ++i)
+            index(it->child(i));
+    };
+    for (QTreeWidget *tree : {m_tv1, m_tv2})
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            index(tree->topLevelItem(i));
+    m_updatingChecks = false;
+}
+
+void ImportBrowserWindow::syncListChecks(QTreeWidgetItem *treeItem)
+{
+    // Called with m_updatingChecks set: the rows follow their nodes without echoing back.
+    if (QTreeWidgetItem *row = m_listRowByKey.value(treeItem->data(0, KeyRole).toString()))
+        row->setCheckState(0, treeItem->checkState(0) == Qt::Checked ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < treeItem->childCount(); ++i)
+        syncListChecks(treeItem->child(i));
+}
+
+void ImportBrowserWindow::onListItemChanged(QTreeWidgetItem *item, int column)
+{
+    if (m_updatingChecks || column != 0)
+        return;
+    // A row ticks its tree node; the node passes it on to everything below it and its rows.
+    if (QTreeWidgetItem *node = m_treeNodeByKey.value(item->data(0, KeyRole).toString()))
+        node->setCheckState(0, item->checkState(0));
+}
+
+int ImportBrowserWindow::twipsToPixelsX(int twips) const { return qRound(double(twips) * logicalDpiX() / TwipsPerInch); }
+int ImportBrowserWindow::twipsToPixelsY(int twips) const { return qRound(double(twips) * logicalDpiY() / TwipsPerInch); }
+int ImportBrowserWindow::pixelsToTwipsX(int px) const { return qRound(double(px) * TwipsPerInch / logicalDpiX()); }
+int ImportBrowserWindow::pixelsToTwipsY(int px) const { return qRound(double(px) * TwipsPerInch / logicalDpiY()); }
+
+int ImportBrowserWindow::forcedWidth() const
+{
+    return qMax(twipsToPixelsX(WindowWidthTwips), minimumSizeHint().width());
+}
+
+void ImportBrowserWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // In the normal state the window keeps its width; only its height follows the user.
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (event->size().width() != forcedWidth())
+        QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+                && width() != forcedWidth())
+                resize(forcedWidth(), height());
+        });
+}
+
 void ImportBrowserWindow::restoreSettings()
 {
+    // Position and height in twips, each taken only when it fits the screen.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
-    const int screenW = int(screen.width() * TwipsPerPixel), screenH = int(screen.height() * TwipsPerPixel);
+    const int screenW = pixelsToTwipsX(screen.width()), screenH = pixelsToTwipsY(screen.height());
     const int left = m_settings.windowLeft >= 0 && m_settings.windowLeft <= screenW - 500 ? m_settings.windowLeft : 100;
     const int top = m_settings.windowTop >= 0 && m_settings.windowTop <= screenH - 500 ? m_settings.windowTop : 100;
-    const int height = m_settings.windowHeight >= 8000 && m_settings.windowHeight <= screenH ? m_settings.windowHeight : 8000;
-    move(int(left / TwipsPerPixel), int(top / TwipsPerPixel));
-    resize(int(11595 / TwipsPerPixel), int(height / TwipsPerPixel));
+    const int height = m_settings.windowHeight >= DefaultHeightTwips && m_settings.windowHeight <= screenH
+                           ? m_settings.windowHeight
+                           : DefaultHeightTwips;
+    move(screen.left() + twipsToPixelsX(left), screen.top() + twipsToPixelsY(top));
+    resize(forcedWidth(), twipsToPixelsY(height));
 
     m_user->setText(m_settings.user);
     m_remember->setChecked(m_settings.rememberPassword);
@@ -542,10 +693,16 @@ void ImportBrowserWindow::saveSettings()
     m_settings.debug = m_check10->isChecked();
     m_settings.endpoint = m_client.config().endpointBase;
     m_settings.appKey = m_client.config().appKey;
-    m_settings.windowLeft = int(x() * TwipsPerPixel);
-    m_settings.windowTop = int(y() * TwipsPerPixel);
-    m_settings.windowHeight = int(height() * TwipsPerPixel);
-    m_settings.windowWidth = int(width() * TwipsPerPixel);
+    // The normal-state geometry, also when the window is closed maximised.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect();
+    const bool normal = !(isMaximized() || isMinimized() || isFullScreen());
+    const QRect g = normal ? geometry() : normalGeometry();
+    const QPoint at = normal ? pos() : g.topLeft(); // the frame's corner, as move() takes it
+    m_settings.windowLeft = pixelsToTwipsX(at.x() - screen.left());
+    m_settings.windowTop = pixelsToTwipsY(at.y() - screen.top());
+    m_settings.windowHeight = pixelsToTwipsY(g.height());
+    m_settings.windowWidth = pixelsToTwipsX(g.width());
     m_settings.save(m_session.paths);
 }
 
@@ -554,9 +711,9 @@ void ImportBrowserWindow::closeEvent(QCloseEvent *event)
     ++m_generation;
     m_client.cancel();
     saveSettings();
-    m_autoConnect.stop();
-    m_retry.stop();
-    m_counter.stop();
+    m_autoConnect->stop();
+    m_retry->stop();
+    m_counter->stop();
     event->accept();
 }
 
@@ -683,7 +840,7 @@ void ImportBrowserWindow::connectToService()
             }
             self->m_expiry->setText(user.subExpireDate);
             self->setStatus(QStringLiteral("Subscription expires on: ") + user.subExpireDate);
-            self->m_retry.stop();
+            self->m_retry->stop();
             self->storePassword();
             self->m_service.getTrsFlavor([self, gen](const LookupList &l) {
                 if (!self || gen != self->m_generation)
@@ -745,7 +902,7 @@ void ImportBrowserWindow::retryTimerFired()
     setWindowTitle(QStringLiteral("t5"));
     ++m_attempts;
     if (m_attempts < 10 && !m_loggedIn) {
-        m_retry.start();
+        m_retry->start();
         connectToService();
     } else if (!m_loggedIn) {
         m_attempts = 100;
@@ -760,6 +917,10 @@ void ImportBrowserWindow::clearTrees()
     m_updatingChecks = true;
     m_tv1->clear();
     m_tv2->clear();
+    for (QTreeWidget *list : m_listView)
+        list->clear();
+    m_treeNodeByKey.clear();
+    m_listRowByKey.clear();
     m_updatingChecks = false;
     m_listView1.clear();
     m_listView2.clear();
@@ -1018,16 +1179,17 @@ void ImportBrowserWindow::buildConventionalTree(bool agency)
                                 + QStringLiteral("  CT: ") + tone + QStringLiteral("  [") + alpha + QStringLiteral("]  / ") + descr,
                             key);
                     self->m_listView3.append({key, false, frequencyText(fr.out), descr, alpha, fr.tone,
-                                              cat.cName + QLatin1Char('/') + sub.scName, sub.scName});
+                                              cat.cName + QLatin1Char('/') + sub.scName, sub.scName, fr.callsign});
                 }
             }
         }
         self->m_tv1->setSortingEnabled(true);
         self->m_tv1->sortItems(0, Qt::AscendingOrder);
         self->m_updatingChecks = false;
+        self->fillListWidgets();
         self->m_progress->hide();
         self->setStatus(agency ? QStringLiteral("Done....") : QStringLiteral("Done."));
-        self->m_counter.start();
+        self->m_counter->start();
         if (!agency)
             self->m_countyTreeBuilt = true;
     };
@@ -1122,8 +1284,9 @@ void ImportBrowserWindow::buildTrunkTrees()
     m_tv2->setSortingEnabled(true);
     m_tv2->sortItems(0, Qt::AscendingOrder);
     m_updatingChecks = false;
+    fillListWidgets();
     m_infoCounts->setText(QStringLiteral("%1 / %2").arg(m_sites.size()).arg(m_listView1.size()));
-    m_counter.start();
+    m_counter->start();
     setStatus(QStringLiteral("Done..."));
 }
 
@@ -1169,9 +1332,10 @@ void ImportBrowserWindow::onItemChanged(QTreeWidgetItem *item, int column)
         }
     };
     apply(item);
+    syncListChecks(item);
     m_updatingChecks = false;
     if (item->treeWidget() == m_tv2 || mode() != TrunkMode)
-        m_counter.start();
+        m_counter->start();
 }
 
 void ImportBrowserWindow::setTreeChecked(QTreeWidget *tree, bool on)
@@ -1182,10 +1346,12 @@ void ImportBrowserWindow::setTreeChecked(QTreeWidget *tree, bool on)
         for (int i = 0; i < it->childCount(); ++i)
             apply(it->child(i));
     };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         apply(tree->topLevelItem(i));
+        syncListChecks(tree->topLevelItem(i));
+    }
     m_updatingChecks = false;
-    m_counter.start();
+    m_counter->start();
 }
 
 void ImportBrowserWindow::recount()
@@ -1226,6 +1392,10 @@ void ImportBrowserWindow::doImport()
     const int m = mode();
     if (m < 0)
         return;
+    // A system with a single site imports that site with all its frequencies.
+    if (m == TrunkMode && m_listView4.size() == 1)
+        if (QTreeWidgetItem *site = m_treeNodeByKey.value(m_listView4[0].key))
+            site->setCheckState(0, Qt::Checked);
     transferSelection();
     if (m == TrunkMode)
         m_text1->setText(m_system.sName);
@@ -1314,7 +1484,7 @@ QString ImportBrowserWindow::clipboardText()
     } else {
         text += QStringLiteral("Frequencies:\tDescription:\tDisplay:\tSubtone:\tSubCategory/Category:\tCallsign:\tSubCategory:\t") + eol;
         for (const auto &r : m_listView3)
-            line({r.freq, r.descr, r.alpha, r.tone, r.catSub, QString(), r.sub});
+            line({r.freq, r.descr, r.alpha, r.tone, r.catSub, r.callsign, r.sub});
     }
     return text;
 }

@@ -4,6 +4,10 @@
 // sites and talk groups wanted, choose a bank and the naming options, and Import. Every
 // service call runs asynchronously; the window shows a busy pointer and stays usable, and
 // "Cancel" stops what is in flight.
+//
+// The five selection lists (ListView1..ListView5) mirror the trees row for row: ticking a
+// tree node ticks its rows and ticking a row ticks its node. The window's timers are its
+// children "Timer2" (auto-connect), "Timer5" (retry) and "Timer4" (counter).
 
 #include "bankbuilder.h"
 #include "onlinedbsettings.h"
@@ -60,7 +64,7 @@ public:
     // Rows of the selection lists, mirroring the trees row for row.
     struct TalkgroupListRow { QString key; bool ticked = false; QString tgDec, descr, alpha, group, subfleet; };
     struct SiteFreqListRow { QString key; bool ticked = false; QString site, freq; int lcn = 0; QString use; int siteIndex = 0; };
-    struct ConvListRow { QString key; bool ticked = false; QString freq, descr, alpha, tone, catSub, sub; };
+    struct ConvListRow { QString key; bool ticked = false; QString freq, descr, alpha, tone, catSub, sub, callsign; };
     struct SiteListRow { QString key; bool ticked = false; QString site; int id = 0; };
     struct GroupListRow { QString key; bool ticked = false; QString group; int count = 0; };
 
@@ -79,10 +83,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
+    QWidget *buildListsPage();
+    void fillListWidgets();
+    void onListItemChanged(QTreeWidgetItem *item, int column);
+    void syncListChecks(QTreeWidgetItem *treeItem);
+    int twipsToPixelsX(int twips) const;
+    int twipsToPixelsY(int twips) const;
+    int pixelsToTwipsX(int px) const;
+    int pixelsToTwipsY(int px) const;
+    int forcedWidth() const;
     void restoreSettings();
     void saveSettings();
     void setStatus(const QString &text);
@@ -151,9 +165,9 @@ private:
     QList<SiteListRow> m_listView4;
     QList<GroupListRow> m_listView5;
 
-    QTimer m_autoConnect; // Timer2
-    QTimer m_retry;       // Timer5
-    QTimer m_counter;     // Timer4
+    QTimer *m_autoConnect = nullptr; // Timer2
+    QTimer *m_retry = nullptr;       // Timer5
+    QTimer *m_counter = nullptr;     // Timer4
 
     // Controls, named as the window names them.
     QLineEdit *m_user = nullptr;      // UNameTxt
@@ -175,6 +189,10 @@ private:
     QButtonGroup *m_typeGroup = nullptr;
     QTreeWidget *m_tv1 = nullptr;
     QTreeWidget *m_tv2 = nullptr;
+    QTreeWidget *m_listView[5] = {}; // ListView1..ListView5
+    QTabWidget *m_listTabs = nullptr;
+    QHash<QString, QTreeWidgetItem *> m_treeNodeByKey;  // TV1 and tv2
+    QHash<QString, QTreeWidgetItem *> m_listRowByKey;   // the five lists
     QPushButton *m_selectAll1 = nullptr, *m_unselectAll1 = nullptr, *m_selectAll2 = nullptr, *m_unselectAll2 = nullptr;
     QLabel *m_counterLabel = nullptr; // Label3
     QTabWidget *m_tabs = nullptr;

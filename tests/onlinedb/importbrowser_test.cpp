@@ -1,6 +1,8 @@
 // The import browser driven through its real widgets against the loopback service: connect,
-// the country -> state -> county -> system cascade, ticking, Import into a bank, the
-// conventional tree, the clipboard, the password's home; and the FCC lookup window.
+// the country -> state -> county -> system cascade, ticking in the trees and in the five
+// selection lists, Import into a bank (trunk systems, counties, agencies), the site
+// questions, the connect retry ladder on the window's own timers, the window's place and
+// width, the clipboard, the password's home; and the FCC lookup window.
 
 #include "fakeservice.h"
 
@@ -15,10 +17,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -77,6 +83,29 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
+
+    static QTreeWidget *listView(QWidget *w, int n)
+    {
+        return child<QTreeWidget>(w, QStringLiteral("ListView%1").arg(n).toLatin1().constData());
+    }
+
+    static int tickedRows(QTreeWidget *list)
+    {
+        int n = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            n += list->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+        return n;
+    }
+
+    // The window's timers are driven by hand: a stopped timer's time-out is delivered at once.
+    static void fire(QTimer *timer)
+    {
+        ASSERT_NE(timer, nullptr);
+        timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
+
+    int shownCount(const QString &text) const { return int(env.prompter.texts().count(text)); }
 
     static void choose(QComboBox *box, int data)
     {
@@ -147,10 +176,22 @@ TEST_F(ImportBrowserTest, ConnectBrowseToATrunkSystemTickAndImport)
     EXPECT_EQ(cat->child(0)->checkState(0), Qt::Checked);
     ASSERT_TRUE(waitUntil([&] { return w->counterText() == QStringLiteral("%1 / 1793").arg(cat->childCount()); }, 3000));
 
+    // The lists mirror the trees row for row.
+    EXPECT_EQ(listView(w, 1)->topLevelItemCount(), 1793);
+    EXPECT_EQ(listView(w, 4)->topLevelItemCount(), 35);
+    EXPECT_EQ(listView(w, 5)->topLevelItemCount(), 64);
+    EXPECT_EQ(tickedRows(listView(w, 1)), cat->childCount());
+    EXPECT_EQ(listView(w, 3)->topLevelItemCount(), 0);
+
     child<QPushButton>(w, "selectAll1")->click();
     child<QPushButton>(w, "selectAll2")->click();
+    EXPECT_EQ(tickedRows(listView(w, 4)), 35);
+    EXPECT_EQ(tickedRows(listView(w, 2)), listView(w, 2)->topLevelItemCount());
     child<QComboBox>(w, "Combo7")->setCurrentIndex(3);
     child<QPushButton>(w, "Command2")->click();
+    // Many sites of a P25 system bring no LCN warning: that one is for EDACS and LTR.
+    for (const auto &shown : env.prompter.shown)
+        EXPECT_NE(shown.title, QStringLiteral("Edacs/LTR LCN warning"));
     EXPECT_TRUE(env.prompter.texts().contains(QStringLiteral(
         "WARNING: You are importing more than 100 trunk id's but your scanner can only store 100 TG id's per system!")));
     const MemoryImage &image = env.session.image;
@@ -308,4 +349,280 @@ TEST(FccLookup, GoOpensTheEncodedSearchAndTheStateIsRemembered)
     auto *reopened = new FccLookupDialog(env.session.paths, [&](const QUrl &u) { opened.append(u); });
     EXPECT_EQ(reopened->findChild<QComboBox *>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("pa"));
     reopened->close();
+}
+
+namespace {
+
+// The county capture with its first trunk system (an LTR one without a capture of its own)
+// turned into the captured two-site EDACS system.
+QByteArray countyWithEdacs()
+{
+    QByteArray county = FakeService::readFixture(QStringLiteral("dsdneo_county_info.xml"));
+    const QByteArray ltr = "<sid xsi:type=\"xsd:int\">2583</sid><sName xsi:type=\"xsd:string\">Graybill Electronics "
+                           "(LTR)</sName><sType xsi:type=\"xsd:int\">3</sType>";
+    const QByteArray edacs = "<sid xsi:type=\"xsd:int\">220</sid><sName xsi:type=\"xsd:string\">Hillsborough County "
+                             "(EDACS)</sName><sType xsi:type=\"xsd:int\">2</sType>";
+    EXPECT_TRUE(county.contains(ltr));
+    return county.replace(ltr, edacs);
+}
+
+QTreeWidgetItem *rowWithText(QTreeWidget *list, int column, const QString &text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(column) == text)
+            return list->topLevelItem(i);
+    ADD_FAILURE() << "no row " << text.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ImportBrowserTest, EdacsSitesAreTickedFromTheListsAndSeveralBringTheLcnWarning)
+{
+    fake.answerWith(QStringLiteral("getCountyInfo"), countyWithEdacs());
+    ImportBrowserWindow *w = open();
+    connectAndChooseCounty(w);
+    child<QRadioButton>(w, "TypeOpt0")->click();
+    auto *system = child<QComboBox>(w, "CboSystem");
+    EXPECT_EQ(system->itemText(system->findData(220)), QStringLiteral("Edacs / Hillsborough County (EDACS)"));
+    choose(system, 220);
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done..."); }, 30000));
+
+    // All five lists sit on the "Selection Lists" page, one tab each.
+    auto *tabs = child<QTabWidget>(w, "tabs");
+    auto *listTabs = child<QTabWidget>(w, "listTabs");
+    tabs->setCurrentWidget(listTabs);
+    for (int n = 1; n <= 5; ++n) {
+        QTreeWidget *list = listView(w, n);
+        listTabs->setCurrentWidget(list);
+        EXPECT_TRUE(list->isVisible()) << n;
+        if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS"))
+            w->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QStringLiteral("/importbrowser-list%1.png").arg(n));
+    }
+    EXPECT_EQ(listView(w, 2)->headerItem()->text(4), QStringLiteral("Data"));
+    EXPECT_EQ(listView(w, 4)->topLevelItemCount(), 2);
+    EXPECT_EQ(listView(w, 2)->topLevelItemCount(), 35);
+
+    // No site ticked: nothing is imported.
+    env.session.image.clearBank(4);
+    child<QComboBox>(w, "Combo7")->setCurrentIndex(4);
+    child<QPushButton>(w, "selectAll2")->click();
+    child<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("Please select at least one site."));
+    EXPECT_TRUE(env.session.image.isEmptyChannel(4, 1));
+
+    // Ticking a site's row ticks its node, and with it the site's frequencies in tree and list.
+    QTreeWidgetItem *east = rowWithText(listView(w, 4), 1, QStringLiteral("East System"));
+    ASSERT_NE(east, nullptr);
+    east->setCheckState(0, Qt::Checked);
+    QTreeWidgetItem *eastNode = child<QTreeWidget>(w, "TV1")->topLevelItem(0)->child(0);
+    ASSERT_TRUE(eastNode->text(0).startsWith(QStringLiteral("East System  Channels: 15")));
+    EXPECT_EQ(eastNode->checkState(0), Qt::Checked);
+    EXPECT_EQ(eastNode->child(14)->checkState(0), Qt::Checked);
+    EXPECT_EQ(tickedRows(listView(w, 2)), 15);
+    // Unticking a talk group's row unticks its leaf.
+    QTreeWidgetItem *firstTg = listView(w, 1)->topLevelItem(0);
+    firstTg->setCheckState(0, Qt::Unchecked);
+    const int talkgroups = listView(w, 1)->topLevelItemCount();
+    EXPECT_EQ(tickedRows(listView(w, 1)), talkgroups - 1);
+
+    // One site: imported by LCN, no site warning (only the one about more than 100 IDs).
+    env.prompter.shown.clear();
+    child<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("WARNING: You are importing more than 100 trunk id's "
+                                                               "but your scanner can only store 100 TG id's per system!")});
+    const MemoryImage &image = env.session.image;
+    EXPECT_EQ(image.trunkType[4], QStringLiteral("6"));
+    EXPECT_EQ(image.at(4, 1, Frequency), QStringLiteral("0851.3750"));
+    EXPECT_EQ(image.at(4, 15, Trunk), QStringLiteral("1"));
+    EXPECT_TRUE(image.isEmptyChannel(4, 16));
+    EXPECT_EQ(image.idEntries[4][0][0], w->talkgroupRows().value(1).tgDec); // the first row was unticked
+
+    // Both sites: the warning, then the import goes on (the bank question is answered Yes).
+    rowWithText(listView(w, 4), 1, QStringLiteral("West System"))->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(tickedRows(listView(w, 2)), 35);
+    env.prompter.shown.clear();
+    child<QPushButton>(w, "Command2")->click();
+    ASSERT_GE(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].title, QStringLiteral("Edacs/LTR LCN warning"));
+    EXPECT_EQ(env.prompter.shown[0].text,
+              QStringLiteral("Warning: You selected more than one site, your scanner may not trunk this system "
+                             "properly.\rPlease select only one site."));
+    EXPECT_EQ(image.at(4, 1, Frequency), QStringLiteral("0851.2250")); // West's LCN 1 came last
+    EXPECT_EQ(image.at(4, 20, Frequency), QStringLiteral("0853.3500"));
+    w->close();
+}
+
+TEST_F(ImportBrowserTest, AgencyOfTheStateOrCountyBuildsItsTreeAndFillsABank)
+{
+    ImportBrowserWindow *w = open();
+    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
+    child<QPushButton>(w, "LogInBtn")->click();
+    auto *state = child<QComboBox>(w, "CboState");
+    ASSERT_TRUE(waitUntil([&] { return state->count() > 1; }));
+    choose(state, 19);
+    auto *system = child<QComboBox>(w, "CboSystem");
+    ASSERT_TRUE(waitUntil([&] { return system->count() > 1; }));
+    // The state's agencies, without a county.
+    EXPECT_TRUE(child<QRadioButton>(w, "TypeOpt2")->isChecked());
+    EXPECT_EQ(system->itemText(0), QStringLiteral(">>>  Select  <<<"));
+    EXPECT_EQ(system->itemText(system->findData(618)), QStringLiteral("Department of Public Safety"));
+    choose(system, 618);
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done...."); }, 30000));
+    ASSERT_EQ(fake.calls(QStringLiteral("getAgencyInfo")).size(), 1);
+    EXPECT_EQ(fake.calls(QStringLiteral("getAgencyInfo"))[0].intParam(QStringLiteral("aid")), 618);
+    const auto subcatCalls = fake.calls(QStringLiteral("getSubcatFreqs"));
+    ASSERT_EQ(subcatCalls.size(), 2);
+    EXPECT_EQ(subcatCalls[0].intParam(QStringLiteral("scid")), 9011);
+    EXPECT_EQ(subcatCalls[1].intParam(QStringLiteral("scid")), 9012);
+
+    auto *tv1 = child<QTreeWidget>(w, "TV1");
+    ASSERT_EQ(tv1->topLevelItemCount(), 1);
+    QTreeWidgetItem *patrol = tv1->topLevelItem(0);
+    EXPECT_EQ(patrol->text(0), QStringLiteral("State Patrol"));
+    ASSERT_EQ(patrol->childCount(), 2);
+    EXPECT_EQ(patrol->child(0)->text(0), QStringLiteral("District 1; Des Moines / 5 Frequencies"));
+    QTreeWidget *list3 = listView(w, 3);
+    ASSERT_EQ(list3->topLevelItemCount(), 10);
+    EXPECT_EQ(list3->topLevelItem(0)->text(4), QStringLiteral("State Patrol/District 1; Des Moines"));
+    EXPECT_EQ(list3->topLevelItem(0)->text(5), QStringLiteral("KAA123"));
+
+    // Tick one subcategory in the tree, then untick one of its rows in the list.
+    patrol->child(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(tickedRows(list3), 5);
+    QTreeWidgetItem *row = rowWithText(list3, 0, QStringLiteral("155.13"));
+    ASSERT_NE(row, nullptr);
+    row->setCheckState(0, Qt::Unchecked);
+    QTreeWidgetItem *district = patrol->child(0);
+    for (int i = 0; i < district->childCount(); ++i)
+        EXPECT_EQ(district->child(i)->checkState(0),
+                  district->child(i)->text(0).startsWith(QStringLiteral("155.13 ")) ? Qt::Unchecked : Qt::Checked)
+            << district->child(i)->text(0).toStdString();
+    fire(w->findChild<QTimer *>(QStringLiteral("Timer4")));
+    EXPECT_EQ(w->counterText(), QStringLiteral("4 / 10"));
+
+    // Into the empty bank 2, named after the agency.
+    child<QComboBox>(w, "Combo7")->setCurrentIndex(1);
+    child<QPushButton>(w, "Command2")->click();
+    const MemoryImage &image = env.session.image;
+    EXPECT_EQ(image.at(1, 1, Frequency), QStringLiteral("0154.4300"));
+    EXPECT_EQ(image.at(1, 1, PlDpl), QStringLiteral("25"));
+    EXPECT_EQ(image.at(1, 2, Frequency), QStringLiteral("0453.2125"));
+    EXPECT_TRUE(image.isEmptyChannel(1, 5));
+    EXPECT_EQ(image.bankTags[1], QStringLiteral("DepartmentofPubl"));
+    EXPECT_FALSE(env.prompter.texts().contains(QStringLiteral("Bank 2 already holds data. Import into this bank anyway?")));
+    child<QPushButton>(w, "viewSystem")->click();
+    EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://www.radioreference.com/modules.php?name=RR&aid=618")));
+
+    // Choosing an agency again asks the service again.
+    choose(system, 618);
+    ASSERT_TRUE(waitUntil([&] { return fake.calls(QStringLiteral("getSubcatFreqs")).size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done...."); }));
+
+    // With a county chosen, "Agencies" lists the county's own.
+    choose(child<QComboBox>(w, "CboCounty"), 841);
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done"); }));
+    child<QRadioButton>(w, "TypeOpt2")->click();
+    EXPECT_EQ(system->count(), 1 + 9);
+    EXPECT_EQ(system->itemText(system->findData(4723)), QStringLiteral("Federal"));
+    w->close();
+}
+
+TEST_F(ImportBrowserTest, StoredLoginConnectsAfterTwoSecondsAndRetriesNineTimesEveryThirty)
+{
+    // The service knows the user but gives no subscription: never logged in.
+    QByteArray noSubscription = FakeService::readFixture(QStringLiteral("dsdneo_user_data.xml"));
+    noSubscription.replace("11-24-2026", "");
+    fake.answerWith(QStringLiteral("getUserData"), noSubscription);
+    const QString noResponse = QStringLiteral("No Response From Web Service.");
+    sessionPasswords.byUser.insert(QStringLiteral("user"), QString::fromLatin1(Password));
+
+    ImportBrowserWindow *w = open();
+    auto *autoConnect = w->findChild<QTimer *>(QStringLiteral("Timer2"));
+    auto *retry = w->findChild<QTimer *>(QStringLiteral("Timer5"));
+    ASSERT_TRUE(autoConnect && retry);
+    EXPECT_TRUE(autoConnect->isActive());
+    EXPECT_TRUE(autoConnect->isSingleShot());
+    EXPECT_EQ(autoConnect->interval(), 2000);
+    EXPECT_FALSE(retry->isActive());
+    EXPECT_EQ(retry->interval(), 30000);
+    EXPECT_TRUE(retry->isSingleShot());
+
+    fire(autoConnect);
+    EXPECT_TRUE(retry->isActive());
+    ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == 1; }));
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        fire(retry);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("t5"));
+        EXPECT_TRUE(retry->isActive()) << attempt;
+        ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == attempt + 1; })) << attempt;
+    }
+    EXPECT_EQ(fake.calls(QStringLiteral("getUserData")).size(), 10);
+    // The tenth time-out gives up.
+    fire(retry);
+    EXPECT_FALSE(retry->isActive());
+    EXPECT_EQ(w->statusText(), QStringLiteral("Error, no response from webservice, check firewall/username/password"));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(fake.calls(QStringLiteral("getUserData")).size(), 10);
+    EXPECT_FALSE(w->loggedIn());
+    w->close();
+
+    // A later attempt that logs in ends the ladder.
+    int answered = 0;
+    fake.answerWith(QStringLiteral("getUserData"), [&](const HttpRequest &) {
+        return HttpAnswer{200, ++answered < 3 ? noSubscription : FakeService::readFixture(QStringLiteral("dsdneo_user_data.xml"))};
+    });
+    env.prompter.shown.clear();
+    w = open();
+    retry = w->findChild<QTimer *>(QStringLiteral("Timer5"));
+    fire(w->findChild<QTimer *>(QStringLiteral("Timer2")));
+    ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == 1; }));
+    fire(retry);
+    ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == 2; }));
+    fire(retry);
+    ASSERT_TRUE(waitUntil([&] { return w->loggedIn(); }));
+    EXPECT_FALSE(retry->isActive());
+    EXPECT_EQ(answered, 3);
+    ASSERT_TRUE(waitUntil([&] { return child<QComboBox>(w, "CboState")->count() > 1; }));
+    w->close();
+}
+
+TEST_F(ImportBrowserTest, WindowKeepsItsWidthAndComesBackWhereItWas)
+{
+    auto px = [](QWidget *w, int twips, bool x) {
+        return qRound(double(twips) * (x ? w->logicalDpiX() : w->logicalDpiY()) / 1440);
+    };
+    BrowserSettings s = BrowserSettings::load(env.session.paths);
+    s.windowLeft = 1500;
+    s.windowTop = 3000;
+    s.windowHeight = 8400;
+    s.save(env.session.paths);
+    ImportBrowserWindow *w = open();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(px(w, 1500, true), px(w, 3000, false)));
+    EXPECT_EQ(w->width(), px(w, 11595, true));
+    EXPECT_EQ(w->height(), px(w, 8400, false));
+
+    // Wider by hand: the width comes back, the new height stays.
+    const int height = w->height() + 10;
+    w->resize(w->width() + 200, height);
+    ASSERT_TRUE(waitUntil([&] { return w->width() == px(w, 11595, true); }, 2000));
+    EXPECT_EQ(w->height(), height);
+    w->move(screen.topLeft() + QPoint(px(w, 900, true), px(w, 600, false)));
+    w->close();
+    s = BrowserSettings::load(env.session.paths);
+    EXPECT_NEAR(s.windowLeft, 900, 15);
+    EXPECT_NEAR(s.windowTop, 600, 15);
+    EXPECT_NEAR(s.windowHeight, 8400 + 150, 15);
+    EXPECT_NEAR(s.windowWidth, 11595, 15);
+
+    // A place off the screen and a height below the least one fall back to the defaults.
+    s.windowLeft = 10 * 1440 * screen.width();
+    s.windowTop = -5;
+    s.windowHeight = 2000;
+    s.save(env.session.paths);
+    w = open();
+    EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(px(w, 100, true), px(w, 100, false)));
+    EXPECT_EQ(w->height(), px(w, 8000, false));
+    w->close();
 }
