@@ -95,6 +95,8 @@ void FakeService::serveCaptures()
     answerWith(QStringLiteral("getTrsFlavor"), fx("trs_flavors"));
     answerWith(QStringLiteral("getTrsType"), fx("trs_types"));
     answerWith(QStringLiteral("getTrsVoice"), fx("trs_voices"));
+    answerWith(QStringLiteral("getCountryList"), fx("country_list"));
+    answerWith(QStringLiteral("getZipcodeInfo"), fx("zipcode_info"));
     answerWith(QStringLiteral("getMode"), readLocal(QStringLiteral("modes.xml")));
     answerWith(QStringLiteral("getTag"), readLocal(QStringLiteral("tags.xml")));
     answerWith(QStringLiteral("getCountryInfo"), fx("country_info"));

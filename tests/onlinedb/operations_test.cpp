@@ -211,3 +211,33 @@ TEST(Decoding, EdgeCasesOfRecords)
     EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("n/a")), 0);
     EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral(".5")), 0.5);
 }
+
+// The two captures of operations the browser does not call (its country list is fixed) still
+// decode through the client: an encoded array of 236 countries and a plain structure.
+TEST_F(OperationsTest, CountryListAndZipcodeCapturesDecode)
+{
+    SoapCallResult countries = fetch<SoapCallResult>([&](auto cb) { client.call(QStringLiteral("getCountryList"), {}, cb); });
+    ASSERT_TRUE(countries.ok);
+    EXPECT_TRUE(countries.value.isArray);
+    ASSERT_EQ(countries.value.children.size(), 236);
+    const SoapNode &first = countries.value.children.first();
+    EXPECT_EQ(first.intOf(QStringLiteral("coid")), 5);
+    EXPECT_EQ(first.textOf(QStringLiteral("countryName")), QStringLiteral("Afghanistan"));
+    EXPECT_EQ(first.textOf(QStringLiteral("countryCode")), QStringLiteral("AF"));
+    int usa = 0;
+    for (const SoapNode &c : countries.value.children)
+        if (c.textOf(QStringLiteral("countryCode")) == QLatin1String("US"))
+            usa = c.intOf(QStringLiteral("coid"));
+    EXPECT_EQ(usa, 1); // the browser's fixed "USA" entry
+
+    SoapCallResult zip = fetch<SoapCallResult>([&](auto cb) {
+        client.call(QStringLiteral("getZipcodeInfo"), {{QStringLiteral("zipcode"), 52401}}, cb);
+    });
+    ASSERT_TRUE(zip.ok);
+    EXPECT_EQ(fake.calls(QStringLiteral("getZipcodeInfo")).value(0).intParam(QStringLiteral("zipcode")), 52401);
+    EXPECT_EQ(zip.value.intOf(QStringLiteral("zipCode")), 52401);
+    EXPECT_EQ(zip.value.textOf(QStringLiteral("city")), QStringLiteral("Cedar Rapids"));
+    EXPECT_EQ(zip.value.intOf(QStringLiteral("ctid")), 841);
+    EXPECT_EQ(zip.value.intOf(QStringLiteral("stid")), 19);
+    EXPECT_DOUBLE_EQ(zip.value.realOf(QStringLiteral("lat")), 41.974698);
+}

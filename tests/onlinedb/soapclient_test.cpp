@@ -45,7 +45,7 @@ TEST_F(OnlineDbTest, FirstConnectDownloadsAndCachesTheDescriptionSecondUsesTheCa
     ASSERT_EQ(fake.requests.size(), 1);
     EXPECT_EQ(fake.requests[0].target, QByteArray("/soap2/?wsdl&v=4"));
     EXPECT_EQ(readAll(client.cachePath()), FakeService::readLocal(QStringLiteral("rr_rpc.wsdl")) + "\n");
-    EXPECT_EQ(client.catalogue().portOperations.size(), 15);
+    EXPECT_EQ(client.catalogue().portOperations.size(), 17);
 
     // A second Connect, even from a new client, reads the file and downloads nothing.
     SoapClient again(&prompter);
