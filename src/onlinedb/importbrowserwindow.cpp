@@ -241,8 +241,10 @@ void ImportBrowserWindow::buildUi()
     m_systemBox = new QComboBox(this);
     m_systemBox->setObjectName(QStringLiteral("CboSystem"));
     m_countyLabel = new QLabel(QStringLiteral("County:"), this);
+    m_countyLabel->setObjectName(QStringLiteral("countyLabel"));
     m_countyLabel->installEventFilter(this);
     m_systemLabel = new QLabel(QStringLiteral("Trunk Systems:"), this);
+    m_systemLabel->setObjectName(QStringLiteral("systemLabel"));
     m_systemLabel->installEventFilter(this);
     m_viewCounty = new QPushButton(QStringLiteral("View"), this);
     m_viewCounty->setObjectName(QStringLiteral("viewCounty"));

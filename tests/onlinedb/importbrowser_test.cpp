@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QRegularExpression>
+#include <QTest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -261,6 +263,10 @@ TEST_F(ImportBrowserTest, ConventionalTreeIsReusedAndTheBankQuestionGuardsData)
 
     child<QPushButton>(w, "viewCounty")->click();
     EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://www.radioreference.com/modules.php?name=RR&ctid=841")));
+    // A double-click on the "County:" label opens the same page.
+    QTest::mouseDClick(child<QLabel>(w, "countyLabel"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], opened[0]);
     w->close();
 }
 
@@ -300,7 +306,40 @@ TEST_F(ImportBrowserTest, PasswordStaysOutOfFilesAndWithoutAKeychainLivesForTheS
     ASSERT_TRUE(waitUntil([&] { return again->loggedIn(); }, 5000));
     EXPECT_EQ(fake.calls(QStringLiteral("getUserData")).size(), before + 1);
     EXPECT_TRUE(env.prompter.texts().contains(QStringLiteral("Warning running debug mode!")));
+    // Unticking "debug" deletes the log and says so.
+    const QString log = data.filePath(QStringLiteral("docs/soaplog.txt"));
+    EXPECT_TRUE(QFile::exists(log));
+    child<QCheckBox>(again, "Check10")->setChecked(false);
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("Log file deleted."));
+    EXPECT_FALSE(QFile::exists(log));
     again->close();
+}
+
+TEST_F(ImportBrowserTest, StateWithoutSystemsAndAgenciesLeavesTheModesOff)
+{
+    QByteArray state = FakeService::readFixture(QStringLiteral("dsdneo_state_info.xml"));
+    for (const char *list : {"trsList", "agencyList"}) {
+        const QRegularExpression re(QStringLiteral("<%1 [^>]*>.*?</%1>").arg(QLatin1String(list)),
+                                    QRegularExpression::DotMatchesEverythingOption);
+        const QString text = QString::fromUtf8(state);
+        ASSERT_TRUE(re.match(text).hasMatch()) << list;
+        state = QString(text).replace(re, QStringLiteral("<%1 xsi:nil=\"true\"/>").arg(QLatin1String(list))).toUtf8();
+    }
+    fake.answerWith(QStringLiteral("getStateInfo"), state);
+    ImportBrowserWindow *w = open();
+    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
+    child<QPushButton>(w, "LogInBtn")->click();
+    auto *states = child<QComboBox>(w, "CboState");
+    ASSERT_TRUE(waitUntil([&] { return states->count() > 1; }));
+    choose(states, 19);
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Please select County or Agency"); }));
+    for (const char *name : {"TypeOpt0", "TypeOpt1", "TypeOpt2"}) {
+        EXPECT_FALSE(child<QRadioButton>(w, name)->isEnabled()) << name;
+        EXPECT_FALSE(child<QRadioButton>(w, name)->isChecked()) << name;
+    }
+    EXPECT_GT(child<QComboBox>(w, "CboCounty")->count(), 1);
+    EXPECT_EQ(child<QComboBox>(w, "CboSystem")->count(), 0);
+    w->close();
 }
 
 TEST_F(ImportBrowserTest, ConnectNeedsUserAndPassword)
