@@ -5,6 +5,9 @@
 #include "fakeservice.h"
 
 #include "core/editorservices.h"
+#include "core/memfile.h"
+#include "core/memoryimage.h"
+#include "core/settings.h"
 #include "onlinedb/importbrowserwindow.h"
 #include "onlinedb/onlinedbsettings.h"
 #include "onlinedb/passwordstore.h"
@@ -257,5 +260,28 @@ TEST(Keychain, PasswordLivesInTheSecretServiceOnly)
         }
     }
     EXPECT_GE(files, 3); // settings, RR_Soap.wsdl, soaplog.txt
+
+    // korvel-cli rr-import without KORVEL_RR_PASSWORD takes the same password from the keychain.
+    const QString in = data.filePath(QStringLiteral("in.mem")), out = data.filePath(QStringLiteral("out.mem"));
+    ASSERT_TRUE(writeMemFile(MemoryImage(), Settings(), in).ok);
+    QProcess cli;
+    QProcessEnvironment cliEnv = QProcessEnvironment::systemEnvironment(); // names the private bus
+    cliEnv.remove(QStringLiteral("KORVEL_RR_PASSWORD"));
+    cli.setProcessEnvironment(cliEnv);
+    cli.start(QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli"),
+              {QStringLiteral("--home"), data.filePath(QStringLiteral("prog")), QStringLiteral("--user-config"),
+               data.filePath(QStringLiteral("cfg")), QStringLiteral("rr-import"), QStringLiteral("--endpoint"),
+               fake.endpoint(), QStringLiteral("--user"), QStringLiteral("user"), QStringLiteral("--system"),
+               QStringLiteral("220"), QStringLiteral("--bank"), QStringLiteral("3"), in, out});
+    ASSERT_TRUE(cli.waitForStarted());
+    // The service answers from this process's event loop: wait without blocking it.
+    ASSERT_TRUE(waitUntil([&] { return cli.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(cli.readAllStandardOutput()),
+              QStringLiteral("Imported Hillsborough County (EDACS) into bank 3: 15 channels, 100 IDs\n"));
+    const QList<HttpRequest> users = fake.calls(QStringLiteral("getUserData"));
+    ASSERT_FALSE(users.isEmpty());
+    EXPECT_TRUE(users.last().body.contains(Secret));
+
     wait(keychain, [](PasswordStore &s, PasswordStore::Done d) { s.remove(QStringLiteral("user"), d); });
 }
