@@ -19,8 +19,10 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -72,9 +74,18 @@ protected:
         environment.openUrl = [this](const QUrl &u) { opened.append(u); };
     }
 
+    // The windows go with the test: a closed one waits for an event loop that never comes
+    // back, and must not outlive the services, store and session it was given.
+    ~ImportBrowserTest() override
+    {
+        for (const QPointer<ImportBrowserWindow> &w : windows)
+            delete w.data();
+    }
+
     ImportBrowserWindow *open()
     {
         auto *w = new ImportBrowserWindow(env.session, services, store, sessionPasswords, environment);
+        windows.append(w);
         w->show();
         return w;
     }
@@ -146,6 +157,7 @@ protected:
     SessionPasswords sessionPasswords;
     ImportBrowserWindow::Environment environment;
     QList<QUrl> opened;
+    QList<QPointer<ImportBrowserWindow>> windows;
 };
 
 TEST_F(ImportBrowserTest, ConnectBrowseToATrunkSystemTickAndImport)
@@ -624,6 +636,49 @@ TEST_F(ImportBrowserTest, StoredLoginConnectsAfterTwoSecondsAndRetriesNineTimesE
     EXPECT_EQ(answered, 3);
     ASSERT_TRUE(waitUntil([&] { return child<QComboBox>(w, "CboState")->count() > 1; }));
     w->close();
+}
+
+TEST_F(ImportBrowserTest, OptionsAndCountryAreKeptTheRegistryWayWithoutThePassword)
+{
+    const QString file = browserStoreFile(env.session.paths);
+    {
+        QSettings store(file, QSettings::IniFormat);
+        store.beginGroup(QStringLiteral("settings"));
+        store.setValue(QStringLiteral("pass"), QStringLiteral("OldPlainPwx")); // left by an older version
+        store.setValue(QStringLiteral("country"), QStringLiteral("2x"));
+        store.setValue(QStringLiteral("useroptc5"), QStringLiteral("1x"));
+        store.setValue(QStringLiteral("ccpri"), QStringLiteral("0x"));
+        store.remove(QStringLiteral("useroptc2")); // missing: its default "1x"
+    }
+    ImportBrowserWindow *w = open();
+    EXPECT_EQ(child<QComboBox>(w, "cmb_country")->currentText(), QStringLiteral("Canada"));
+    EXPECT_TRUE(child<QCheckBox>(w, "Check7")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "Check8_0")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "Check3")->isChecked());
+    EXPECT_TRUE(child<QLineEdit>(w, "UPassTxt")->text().isEmpty()); // a stored plain password is not taken
+    EXPECT_FALSE(child<QCheckBox>(w, "Check2")->isVisible());       // "Use Tag Filters" stays hidden
+
+    child<QComboBox>(w, "cmb_country")->setCurrentIndex(child<QComboBox>(w, "cmb_country")->findData(16));
+    child<QCheckBox>(w, "Check6")->setChecked(false);
+    child<QCheckBox>(w, "Check8_4")->setChecked(true);
+    w->close();
+    {
+        QSettings store(file, QSettings::IniFormat);
+        store.beginGroup(QStringLiteral("settings"));
+        EXPECT_EQ(store.value(QStringLiteral("user")).toString(), QStringLiteral("userx"));
+        EXPECT_FALSE(store.contains(QStringLiteral("pass")));
+        EXPECT_EQ(store.value(QStringLiteral("country")).toString(), QStringLiteral("16x"));
+        EXPECT_EQ(store.value(QStringLiteral("useroptc2")).toString(), QStringLiteral("1x"));
+        EXPECT_EQ(store.value(QStringLiteral("useroptc3")).toString(), QStringLiteral("0x"));
+        EXPECT_EQ(store.value(QStringLiteral("useroptc5")).toString(), QStringLiteral("1x"));
+        EXPECT_EQ(store.value(QStringLiteral("renslc")).toString(), QStringLiteral("1x"));
+        EXPECT_EQ(store.value(QStringLiteral("ccpri")).toString(), QStringLiteral("0x"));
+        const QString width = store.value(QStringLiteral("window_width")).toString();
+        EXPECT_TRUE(width.endsWith(QLatin1Char('x')));
+        EXPECT_NEAR(width.chopped(1).toInt(), 11595, 15);
+        store.setValue(QStringLiteral("country"), QStringLiteral("999x"));
+    }
+    EXPECT_EQ(BrowserSettings::load(env.session.paths).country, 1);
 }
 
 TEST_F(ImportBrowserTest, WindowKeepsItsWidthAndComesBackWhereItWas)

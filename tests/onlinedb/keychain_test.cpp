@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QThread>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -228,7 +229,18 @@ TEST(Keychain, PasswordLivesInTheSecretServiceOnly)
     ImportBrowserWindow::Environment environment;
     environment.cacheFolder = data.filePath(QStringLiteral("vandrelsoap/KORVEL"));
     environment.logFolder = data.filePath(QStringLiteral("docs"));
+    // Both windows go before the keychain, services and session they were given.
+    struct Windows
+    {
+        QList<QPointer<QWidget>> list;
+        ~Windows()
+        {
+            for (const QPointer<QWidget> &w : list)
+                delete w.data();
+        }
+    } windows;
     auto *w = new ImportBrowserWindow(env.session, services, keychain, sessionPasswords, environment);
+    windows.list << w;
     w->show();
     w->findChild<QLineEdit *>(QStringLiteral("UPassTxt"))->setText(QString::fromLatin1(Secret));
     w->findChild<QPushButton *>(QStringLiteral("LogInBtn"))->click();
@@ -244,6 +256,7 @@ TEST(Keychain, PasswordLivesInTheSecretServiceOnly)
 
     // A new window takes it from the keychain and connects by itself.
     auto *again = new ImportBrowserWindow(env.session, services, keychain, sessionPasswords, environment);
+    windows.list << again;
     again->show();
     ASSERT_TRUE(waitUntil([&] { return again->loggedIn(); }, 20000));
     EXPECT_EQ(again->findChild<QLineEdit *>(QStringLiteral("UPassTxt"))->text(), QString::fromLatin1(Secret));
