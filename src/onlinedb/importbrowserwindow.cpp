@@ -306,9 +306,12 @@ void ImportBrowserWindow::buildUi()
     };
     m_tv1 = makeTree(QStringLiteral("TV1"));
     m_tv2 = makeTree(QStringLiteral("tv2"));
-    m_tv2->hide();
     auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
+    // The talk-group side shows in trunk mode only; otherwise TV1 takes the whole width.
+    m_tv2Area = new QWidget(treeArea);
+    auto *right = new QVBoxLayout(m_tv2Area);
+    right->setContentsMargins(0, 0, 0, 0);
+    m_tv2Area->hide();
     left->addWidget(m_tv1, 1);
     right->addWidget(m_tv2, 1);
     auto *leftButtons = new QHBoxLayout;
@@ -330,12 +333,10 @@ void ImportBrowserWindow::buildUi()
     rightButtons->addWidget(m_selectAll2);
     rightButtons->addWidget(m_unselectAll2);
     rightButtons->addStretch();
-    m_selectAll2->hide();
-    m_unselectAll2->hide();
     left->addLayout(leftButtons);
     right->addLayout(rightButtons);
     trees->addLayout(left, 1);
-    trees->addLayout(right, 1);
+    trees->addWidget(m_tv2Area, 1);
     connect(m_selectAll1, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv1, true); });
     connect(m_unselectAll1, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv1, false); });
     connect(m_selectAll2, &QPushButton::clicked, this, [this] { setTreeChecked(m_tv2, true); });
@@ -1052,9 +1053,7 @@ void ImportBrowserWindow::onModeChosen(int newMode)
     m_viewSystem->setEnabled(false);
     const bool trunk = newMode == TrunkMode;
     const bool countyChosen = m_county.ctid != 0 && m_countyBox->currentIndex() > 0;
-    m_tv2->setVisible(trunk);
-    m_selectAll2->setVisible(trunk);
-    m_unselectAll2->setVisible(trunk);
+    m_tv2Area->setVisible(trunk);
     m_tabs->setTabText(0, trunk ? QStringLiteral("Trunking Information")
                                 : QStringLiteral("Conventional / Agency Frequencies"));
     m_trunkFrame->setEnabled(trunk);

@@ -189,6 +189,7 @@ private:
     QButtonGroup *m_typeGroup = nullptr;
     QTreeWidget *m_tv1 = nullptr;
     QTreeWidget *m_tv2 = nullptr;
+    QWidget *m_tv2Area = nullptr;    // tv2 with its two buttons
     QTreeWidget *m_listView[5] = {}; // ListView1..ListView5
     QTabWidget *m_listTabs = nullptr;
     QHash<QString, QTreeWidgetItem *> m_treeNodeByKey;  // TV1 and tv2

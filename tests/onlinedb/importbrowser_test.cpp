@@ -179,6 +179,7 @@ TEST_F(ImportBrowserTest, ConnectBrowseToATrunkSystemTickAndImport)
     auto *tv1 = child<QTreeWidget>(w, "TV1");
     auto *tv2 = child<QTreeWidget>(w, "tv2");
     EXPECT_TRUE(tv2->isVisible());
+    EXPECT_LT(tv1->width(), w->width() / 2); // side by side
     ASSERT_EQ(tv1->topLevelItemCount(), 1);
     EXPECT_EQ(tv1->topLevelItem(0)->text(0), QStringLiteral("Sites: 35"));
     EXPECT_EQ(w->talkgroupRows().size(), 1793);
@@ -528,6 +529,10 @@ TEST_F(ImportBrowserTest, AgencyOfTheStateOrCountyBuildsItsTreeAndFillsABank)
     EXPECT_EQ(subcatCalls[1].intParam(QStringLiteral("scid")), 9012);
 
     auto *tv1 = child<QTreeWidget>(w, "TV1");
+    // Without talk groups the one tree takes the whole width.
+    EXPECT_FALSE(child<QTreeWidget>(w, "tv2")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(w, "selectAll2")->isVisible());
+    EXPECT_GT(tv1->width(), w->width() * 3 / 4);
     ASSERT_EQ(tv1->topLevelItemCount(), 1);
     QTreeWidgetItem *patrol = tv1->topLevelItem(0);
     EXPECT_EQ(patrol->text(0), QStringLiteral("State Patrol"));
@@ -537,6 +542,11 @@ TEST_F(ImportBrowserTest, AgencyOfTheStateOrCountyBuildsItsTreeAndFillsABank)
     ASSERT_EQ(list3->topLevelItemCount(), 10);
     EXPECT_EQ(list3->topLevelItem(0)->text(4), QStringLiteral("State Patrol/District 1; Des Moines"));
     EXPECT_EQ(list3->topLevelItem(0)->text(5), QStringLiteral("KAA123"));
+    if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS")) {
+        child<QTabWidget>(w, "tabs")->setCurrentWidget(child<QTabWidget>(w, "listTabs"));
+        child<QTabWidget>(w, "listTabs")->setCurrentWidget(list3);
+        w->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QStringLiteral("/importbrowser-agency.png"));
+    }
 
     // Tick one subcategory in the tree, then untick one of its rows in the list.
     patrol->child(0)->setCheckState(0, Qt::Checked);
