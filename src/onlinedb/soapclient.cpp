@@ -259,7 +259,7 @@ void SoapClient::fetchServiceDescription(const QString &url, std::function<void(
             return;
         }
         const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = r->readAll();
+        const QByteArray body = r->isOpen() ? r->readAll() : QByteArray(); // an aborted reply is closed
         writeSoapLog(QStringLiteral("HTML_GETSOURCE5"));
         writeSoapLog(QStringLiteral("HTML_GETSOURCE6"));
         if (timedOut) {
@@ -317,7 +317,7 @@ void SoapClient::call(const QString &operation, const QList<SoapParam> &params,
             done(result);
             return;
         }
-        const QByteArray bytes = r->readAll();
+        const QByteArray bytes = r->isOpen() ? r->readAll() : QByteArray(); // an aborted reply is closed
         const SoapResponse response = parseResponseEnvelope(bytes);
         if (response.wellFormed)
             writeSoapLog(QStringLiteral("SET_HTTP RESPONSE:") + QString::fromUtf8(bytes));
