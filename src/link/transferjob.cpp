@@ -264,7 +264,8 @@ bool TransferJob::detectScanner(cmd::DetectPurpose purpose)
         return false;
     if (!d.detected) {
         m_ui.busy(false);
-        m_ui.message(cmd::noScannerMessage(purpose), QString(), Prompter::Icon::Critical);
+        m_ui.message(cmd::noScannerMessage(purpose, m_t.port().portName(), m_t.baud()), QString(),
+                     Prompter::Icon::Critical);
         return false;
     }
     // A failed query leaves the model flags alone (nothing was learned about the model).

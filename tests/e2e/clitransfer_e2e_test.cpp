@@ -121,7 +121,8 @@ TEST(EndToEnd, MissingScannerEndsWithTheProgramsMessage)
         runCli(dir, {"read", "--port", device, "--delay", "25", "--range", "1", "1", dir.filePath("o.mem")});
     EXPECT_NE(read.exitCode, 0);
     EXPECT_TRUE(
-        read.err.contains("No scanner detected at comport. Check baudrate/comport/scanner is in remote mode"))
+        read.err.contains("No scanner detected at comport. Check baudrate/comport/scanner is in remote mode\n"
+                          "Tried " + device + " at 19200 baud."))
         << read.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("o.mem")));
     sim.terminate();

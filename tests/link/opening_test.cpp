@@ -92,8 +92,10 @@ TEST(ModelDetection, NoScannerIsReportedByEachButtonAndNothingFollows)
     const Press read = [](TransferJob &j, const TransferRequest &r) { return j.read(r); };
     const Press send = [](TransferJob &j, const TransferRequest &r) { return j.send(r); };
     const Press deleteBank = [](TransferJob &j, const TransferRequest &r) { return j.deleteBank(r); };
+    // The first line is the program's own text; the second names what was tried.
+    const QString tried = "\nTried test at 19200 baud.";
     const QString readText =
-        "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode";
+        "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode" + tried;
     struct Case
     {
         const char *name;
@@ -106,11 +108,11 @@ TEST(ModelDetection, NoScannerIsReportedByEachButtonAndNothingFollows)
         {"send",
          send,
          false,
-         {"No scanner detected at comport. Check baudrate/comport/scanner is in remote mode."}},
+         {"No scanner detected at comport. Check baudrate/comport/scanner is in remote mode." + tried}},
         {"delete bank",
          deleteBank,
          false,
-         {"No scanner detected at comport. Check baudrate/comport is in remote mode"}},
+         {"No scanner detected at comport. Check baudrate/comport is in remote mode" + tried}},
         {"closed port",
          read,
          true,
@@ -137,6 +139,34 @@ TEST(ModelDetection, NoScannerIsReportedByEachButtonAndNothingFollows)
         EXPECT_EQ(f.commands(), c.portClosed ? QByteArrayList() : QByteArrayList({"SI", "SI"}));
         EXPECT_EQ(f.data.image.at(0, 1, Frequency), "0162.5500");
     }
+}
+
+
+TEST(ModelDetection, NoScannerMessageNamesTheDeviceAndSpeedTried)
+{
+    // The scanner listens at 19200 baud; the set-up says 9600, so nothing answers.
+    TestEnv env;
+    auto sim = std::make_shared<ScannerSimulator>(Model::BC785D);
+    sim->setScannerBaud(19200);
+    SimulatorLinePort port(sim, QStringLiteral("/dev/ttyUSB0"));
+    StopFlag stop;
+    LineTransport transport(port, 9600, stop);
+    transport.setDelayMs(25);
+    ASSERT_TRUE(transport.open());
+    TransferData data;
+    data.settings.flags = ModelFlags::fromModel(Model::BC785D);
+    data.settings.expert = 1;
+    RecordingUi ui(env.prompter);
+    TransferJob job(transport, data, ui, env.homeDir.path());
+    TransferRequest r;
+    r.option = RangeOption::AllBanks;
+    EXPECT_EQ(job.read(r), Outcome::NoScanner);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    const QStringList lines = env.prompter.shown[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "No scanner detected at comport. Check baudrate/comport/scanner is in remote mode");
+    EXPECT_EQ(lines[1], "Tried /dev/ttyUSB0 at 9600 baud.");
+    EXPECT_EQ(sim->lineBaud(), 9600); // the speed the line really ran at
 }
 
 } // namespace
