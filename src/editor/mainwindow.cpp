@@ -216,9 +216,11 @@ void MainWindow::rebuildGridForFamily()
 void MainWindow::applyDefaultColumnWidths()
 {
     const QFontMetrics fm(m_grid->font());
+    // The Tag column takes the width the window has to spare.
+    m_grid->setStretchColumn(m_model.columnOf(Tag));
     for (int c = 0; c < m_model.dataColumnCount(); ++c) {
         const int width = fm.horizontalAdvance(sampleText(m_model.fieldAt(c)));
-        m_grid->setColumnWidth(c, width);
+        m_grid->setUserColumnWidth(c, width);
     }
 }
 
@@ -226,14 +228,14 @@ QList<int> MainWindow::columnWidthsTwips() const
 {
     QList<int> twips;
     for (int c = 0; c < m_model.dataColumnCount(); ++c)
-        twips << m_grid->columnWidth(c) * TwipsPerPixel;
+        twips << m_grid->userColumnWidth(c) * TwipsPerPixel;
     return twips;
 }
 
 void MainWindow::applyColumnWidthsTwips(const QList<int> &twips)
 {
     for (int c = 0; c < twips.size() && c < m_model.dataColumnCount(); ++c)
-        m_grid->setColumnWidth(c, qMax(1, twips[c] / TwipsPerPixel));
+        m_grid->setUserColumnWidth(c, qMax(1, twips[c] / TwipsPerPixel));
 }
 
 void MainWindow::applyStartupLayout()

@@ -27,6 +27,65 @@ MemoryGrid::MemoryGrid(TableEditor &editor, QWidget *parent) : QTableView(parent
         "padding: 1px 3px; }");
     horizontalHeader()->setStyleSheet(headerStyle);
     verticalHeader()->setStyleSheet(headerStyle);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &MemoryGrid::columnResized);
+    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { fitStretchColumn(); });
+}
+
+void MemoryGrid::setStretchColumn(int column)
+{
+    m_stretchColumn = column;
+    m_stretchUserWidth = column >= 0 ? columnWidth(column) : 0;
+    fitStretchColumn();
+}
+
+void MemoryGrid::setUserColumnWidth(int column, int width)
+{
+    if (column == m_stretchColumn) {
+        m_stretchUserWidth = width;
+        fitStretchColumn();
+        return;
+    }
+    setColumnWidth(column, width);
+}
+
+int MemoryGrid::userColumnWidth(int column) const
+{
+    return column == m_stretchColumn ? m_stretchUserWidth : columnWidth(column);
+}
+
+void MemoryGrid::columnResized(int column, int, int newWidth)
+{
+    if (m_fitting)
+        return;
+    // A drag of the stretch column (or a width set from outside) is the user's width.
+    if (column == m_stretchColumn)
+        m_stretchUserWidth = newWidth;
+    fitStretchColumn();
+}
+
+void MemoryGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    fitStretchColumn();
+}
+
+void MemoryGrid::fitStretchColumn()
+{
+    if (m_fitting || m_stretchColumn < 0 || !model() || m_stretchColumn >= model()->columnCount())
+        return;
+    int others = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (c != m_stretchColumn && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int floor = qMax(m_stretchUserWidth, horizontalHeader()->minimumSectionSize());
+    const int width = qMax(floor, viewport()->width() - others);
+    if (width == columnWidth(m_stretchColumn))
+        return;
+    m_fitting = true;
+    setColumnWidth(m_stretchColumn, width);
+    m_fitting = false;
 }
 
 GridSelection MemoryGrid::gridSelection() const
