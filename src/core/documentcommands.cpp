@@ -135,7 +135,8 @@ bool DocumentCommands::openTalmex()
                                   QStringLiteral("Bank Files|*.mem|All Files|*.*"));
     if (path.isEmpty() || !hasMemExtension(path))
         return false;
-    m_session.rememberFolder(path);
+    // Not a recent file: the recent list opens documents in this program's own format.
+    m_session.rememberFolder(path, false);
     return readTalmex(path);
 }
 

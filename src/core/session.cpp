@@ -55,16 +55,27 @@ QString Session::startFolder() const
     return QDir::homePath();
 }
 
-void Session::rememberFolder(const QString &filePath)
+void Session::rememberFolder(const QString &filePath, bool addToRecent)
 {
     const QFileInfo info(filePath);
     QSettings store(userStoreFile(paths), QSettings::IniFormat);
     store.setValue(RecentGroup + QStringLiteral("/folder"), info.absolutePath());
+    if (!addToRecent)
+        return;
     QStringList recent = store.value(RecentGroup + QStringLiteral("/files")).toStringList();
     recent.removeAll(info.absoluteFilePath());
     recent.prepend(info.absoluteFilePath());
     while (recent.size() > RecentFileCount)
         recent.removeLast();
+    store.setValue(RecentGroup + QStringLiteral("/files"), recent);
+}
+
+void Session::forgetRecentFile(const QString &filePath)
+{
+    QSettings store(userStoreFile(paths), QSettings::IniFormat);
+    QStringList recent = store.value(RecentGroup + QStringLiteral("/files")).toStringList();
+    recent.removeAll(QFileInfo(filePath).absoluteFilePath());
+    recent.removeAll(filePath);
     store.setValue(RecentGroup + QStringLiteral("/files"), recent);
 }
 

@@ -67,10 +67,12 @@ public:
     // The folder file dialogs start in: the last folder a document was opened from or saved
     // to, else the default directory when the user chose one, else the documents folder.
     QString startFolder() const;
-    // Remembers the file's folder for the next dialog and puts the file first in the recent
-    // files (at most eight, kept in the user's store).
-    void rememberFolder(const QString &filePath);
+    // Remembers the file's folder for the next dialog and, unless recent is false, puts the
+    // file first in the recent files (at most eight, kept in the user's store).
+    void rememberFolder(const QString &filePath, bool recent = true);
     QStringList recentFiles() const;
+    // Takes a file off the recent files (it no longer exists).
+    void forgetRecentFile(const QString &filePath);
     static constexpr int RecentFileCount = 8;
 
     // Rebuilds easyTags from the tags of banks 0..10.

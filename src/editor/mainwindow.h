@@ -123,7 +123,7 @@ private:
     static QString commandName(const QString &caption);
     static void refreshToolTip(QAction *action);
     void rebuildRecentMenu();
-    void openRecent(const QString &path);
+    void openRecent(QString path); // a copy: the menu rebuilt here deletes the caller's action
 
     Session &m_session;
     MemoryTableModel m_model;

@@ -12,6 +12,7 @@
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QToolBar>
 
 namespace korvel {
@@ -38,12 +39,12 @@ const IconChoice iconChoices[] = {
     {"actPaste", "edit-paste", {}},
     {"actCopyMoveSwapChannels", "", Pictogram::CopyMoveSwapChannels},
     {"actCopyMoveSwapBanks", "", Pictogram::CopyMoveSwapBanks},
-    {"actClearSelectedLines", "edit-clear", {}},
+    {"actClearSelectedLines", "", Pictogram::ClearLines},
     {"actInsertEmptyLine", "list-add", {}},
     {"actRemoveAllEmptyLines", "", Pictogram::RemoveAllEmptyLines},
     {"actRemoveSelectedLines", "list-remove", {}},
     {"actDelete", "edit-delete", {}},
-    {"actFillDown", "go-bottom", {}},
+    {"actFillDown", "", Pictogram::FillDown},
     {"actFillSeries", "", Pictogram::FillSeries},
     {"actCheckDataInTable", "tools-check-spelling", {}},
     {"actRangeEditor", "", Pictogram::RangeEditor},
@@ -51,7 +52,7 @@ const IconChoice iconChoices[] = {
     {"actSendDataToScanner", "", Pictogram::SendToScanner},
     {"actContents", "help-browser", {}},
     {"actPrint", "document-print", {}},
-    {"actAdvancedDataImport", "document-import", {}},
+    {"actAdvancedDataImport", "", Pictogram::DataImport}, // no freedesktop name for an import
     {"actWebFrequencyCatcher", "web-browser", {}},
     {"actCutLines", "", Pictogram::CutLines},
     {"actCopyLines", "", Pictogram::CopyLines},
@@ -74,6 +75,29 @@ const IconChoice iconChoices[] = {
     {"actSelectAll", "edit-select-all", {}},
     {"actAbout", "help-about", {}},
 };
+
+// A desktop without an icon theme of its own gets the Adwaita theme's icons. Some platform
+// plugins (a bare X server without a desktop's theme plugin, offscreen) name no theme and do
+// not search the system's icon folders at all: then the search starts at the freedesktop base
+// theme in those folders. A desktop's own theme is left alone.
+void useAdwaitaWhereTheDesktopHasNoTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                         QStandardPaths::LocateDirectory);
+    bool added = false;
+    for (const QString &folder : system)
+        if (!paths.contains(folder)) {
+            paths << folder;
+            added = true;
+        }
+    if (added)
+        QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
 
 // A theme icon, or a plain mark with the command's initials where even the fallback theme
 // lacks it (so no toolbar button is ever blank).
@@ -300,9 +324,7 @@ void MainWindow::createActions()
     for (QAction *a : std::as_const(m_actions))
         refreshToolTip(a);
 
-    // A desktop without an icon theme of its own gets the Adwaita theme's icons.
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    useAdwaitaWhereTheDesktopHasNoTheme();
     for (const IconChoice &icon : iconChoices) {
         if (QAction *a = m_actions.value(QLatin1String(icon.name))) {
             a->setIcon(*icon.theme ? themeIcon(icon.theme, commandName(a->text())) : pictogram(icon.drawn));

@@ -253,8 +253,18 @@ void MainWindow::rebuildRecentMenu()
     m_recentMenu->setEnabled(!files.isEmpty());
 }
 
-void MainWindow::openRecent(const QString &path)
+void MainWindow::openRecent(QString path)
 {
+    // A file moved or deleted since: say so and take it off the list; the document stays.
+    if (!QFileInfo(path).isFile()) {
+        m_session.forgetRecentFile(path);
+        rebuildRecentMenu();
+        m_session.prompter->message(QStringLiteral("The file %1 no longer exists.").arg(QDir::toNativeSeparators(path)) +
+                                        QLatin1Char('\n') +
+                                        QStringLiteral("It was taken off the recent files list."),
+                                    QStringLiteral("Recent Files"), Prompter::Icon::Warning);
+        return;
+    }
     commitGrid();
     if (!m_documents.confirmClear())
         return;

@@ -46,6 +46,27 @@ void scanner(QPainter &p, const QRectF &r)
                               (r.width() - 6) / 2, 2));
 }
 
+// A text file: a sheet with a folded corner and lines of text.
+void document(QPainter &p, const QRectF &r)
+{
+    const qreal fold = r.width() * 0.35;
+    QPainterPath sheet;
+    sheet.moveTo(r.topLeft());
+    sheet.lineTo(r.right() - fold, r.top());
+    sheet.lineTo(r.right(), r.top() + fold);
+    sheet.lineTo(r.bottomRight());
+    sheet.lineTo(r.bottomLeft());
+    sheet.closeSubpath();
+    p.setPen(QPen(Ink, 1.2));
+    p.setBrush(Paper);
+    p.drawPath(sheet);
+    p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
+    p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
+    p.setPen(QPen(Ink, 0.9));
+    for (qreal y = r.top() + fold + 2.5; y < r.bottom() - 1.5; y += 2.5)
+        p.drawLine(QPointF(r.left() + 1.5, y), QPointF(r.right() - 1.5, y));
+}
+
 void arrow(QPainter &p, QPointF from, QPointF to, const QColor &c)
 {
     p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -177,6 +198,39 @@ QIcon pictogram(Pictogram kind)
         p.drawRect(QRectF(3, 2.5 + 3 * 19.0 / 5 + 0.6, 18, 19.0 / 5 - 1.2));
         if (kind == Pictogram::RemoveDuplicates)
             badge(p, QPointF(18, 18), Red, false);
+        break;
+    case Pictogram::DataImport:
+        document(p, QRectF(1.5, 4.5, 8, 15));
+        table(p, QRectF(14.5, 4.5, 8, 15));
+        arrow(p, QPointF(9, 12), QPointF(15, 12), Green);
+        break;
+    case Pictogram::ClearLines: {
+        // The selected row emptied: a table, the row highlighted, an eraser on it.
+        table(p, QRectF(2.5, 2.5, 17, 19), 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xbb, 0xd6, 0xf2));
+        p.drawRect(QRectF(3, 2.5 + 2 * 19.0 / 5 + 0.6, 16, 19.0 / 5 - 1.2));
+        p.save();
+        p.translate(17, 17);
+        p.rotate(-40);
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(QColor(0xf2, 0x9c, 0xb0));
+        p.drawRoundedRect(QRectF(-6, -3, 8, 6), 1, 1);
+        p.setBrush(Paper);
+        p.drawRoundedRect(QRectF(2, -3, 4, 6), 1, 1);
+        p.restore();
+        break;
+    }
+    case Pictogram::FillDown:
+        // The first row's value copied into the rows below.
+        table(p, QRectF(2.5, 2.5, 13, 19), 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xbb, 0xd6, 0xf2));
+        for (int i = 0; i < 5; ++i)
+            p.drawRect(QRectF(3, 2.5 + i * 19.0 / 5 + 0.6, 12, 19.0 / 5 - 1.2));
+        p.setBrush(Blue);
+        p.drawRect(QRectF(3, 2.5 + 0.6, 12, 19.0 / 5 - 1.2));
+        arrow(p, QPointF(19.5, 4), QPointF(19.5, 19), Blue);
         break;
     case Pictogram::EasyFill:
         table(p, QRectF(2.5, 6.5, 15, 15), 4);

@@ -21,6 +21,9 @@ enum class Pictogram {
     FindDuplicates,
     RemoveDuplicates,
     EasyFill,
+    DataImport,
+    ClearLines,
+    FillDown,
 };
 
 QIcon pictogram(Pictogram kind);

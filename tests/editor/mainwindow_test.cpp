@@ -11,9 +11,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -218,6 +221,18 @@ TEST_F(WindowTest, ToolbarsHoldTheirButtonsInOrderWithImages)
     for (QToolBar *bar : {first, second})
         for (QAction *a : bar->actions())
             EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    // Commands with a standard meaning show the icon theme's picture (the Adwaita theme where
+    // the desktop has none, as here offscreen), not a mark with the caption's initials.
+    const QPair<const char *, const char *> standard[] = {{"actExit", "application-exit"},
+                                                          {"actOpen", "document-open"},
+                                                          {"actUndo", "edit-undo"},
+                                                          {"actPrint", "document-print"},
+                                                          {"actFind", "edit-find"}};
+    for (const auto &s : standard)
+        EXPECT_EQ(win->action(QLatin1String(s.first))->icon().name(), QLatin1String(s.second)) << s.first;
+    // A look at the toolbars: KORVEL_SCREENSHOTS=DIR saves the window there.
+    if (const QString dir = qEnvironmentVariable("KORVEL_SCREENSHOTS"); !dir.isEmpty())
+        win->grab().save(dir + QStringLiteral("/mainwindow.png"));
     win->action(QStringLiteral("actToolbar"))->trigger();
     EXPECT_TRUE(first->isHidden());
     EXPECT_TRUE(second->isHidden());
@@ -280,6 +295,50 @@ TEST_F(WindowTest, OpenAndSaveAsThroughTheFileChooser)
     EXPECT_FALSE(env.session.doc.modified);
 }
 
+TEST_F(WindowTest, RecentFilesReopenADocumentAndForgetAMissingOne)
+{
+    openWindow();
+    auto *recent = win->findChild<QMenu *>(QStringLiteral("recentMenu"));
+    ASSERT_TRUE(recent);
+    auto saveAs = [this](const QString &name, const QString &frequency) {
+        putChannel(1, frequency);
+        env.files.answers << env.home(name); // typed without the suffix
+        win->action(QStringLiteral("actSaveAs"))->trigger();
+        return QFileInfo(env.home(name + QStringLiteral(".mem"))).absoluteFilePath();
+    };
+    const QString first = saveAs(QStringLiteral("first"), QStringLiteral("0146.5200"));
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_EQ(recent->actions().first()->data().toString(), first);
+    EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("&1 first.mem"));
+
+    win->action(QStringLiteral("actNew"))->trigger();
+    const QString second = saveAs(QStringLiteral("second"), QStringLiteral("0155.0000"));
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->data().toString(), second);
+
+    // File > Recent Files > first.mem opens it and puts it back on top.
+    env.prompter.shown.clear();
+    recent->actions()[1]->trigger();
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    EXPECT_EQ(env.session.doc.name, first);
+    EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
+    EXPECT_EQ(win->windowFilePath(), first);
+    EXPECT_TRUE(win->windowTitle().startsWith(QStringLiteral("first.mem")));
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->data().toString(), first);
+
+    // A recent file deleted since: a message, the list forgets it, the document stays.
+    ASSERT_TRUE(QFile::remove(second));
+    recent->actions()[1]->trigger();
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown[0].text.contains(second));
+    EXPECT_EQ(env.session.doc.name, first);
+    EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
+    EXPECT_EQ(env.session.recentFiles(), QStringList{first});
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions()[0]->data().toString(), first);
+}
+
 TEST_F(WindowTest, ShutDownAsksAndWritesSettingsAndColumnWidths)
 {
     openWindow();
@@ -313,7 +372,8 @@ TEST_F(WindowTest, SavedColumnWidthsApplyAtStartUp)
     openWindow();
     win->applyStartupLayout();
     EXPECT_EQ(grid()->columnWidth(0), 100);
-    EXPECT_EQ(grid()->columnWidth(1), 200);
+    EXPECT_EQ(grid()->userColumnWidth(1), 200); // the Tag column, which may show wider
+    EXPECT_GE(grid()->columnWidth(1), 200);
     EXPECT_EQ(grid()->columnWidth(9), 80);
 
     // A model of the other family, detected while the program runs, brings its own saved widths.
@@ -321,8 +381,79 @@ TEST_F(WindowTest, SavedColumnWidthsApplyAtStartUp)
     writeColumnWidths(env.session, {1500, 4500, 900, 900, 1050, 900, 900, 900, 900, 1200, 1200});
     win->refreshModelCaption();
     ASSERT_EQ(grid()->model()->columnCount(), 11);
-    EXPECT_EQ(grid()->columnWidth(1), 300);
+    EXPECT_EQ(grid()->userColumnWidth(1), 300);
     EXPECT_EQ(grid()->columnWidth(4), 70);
+}
+
+TEST_F(WindowTest, TagColumnTakesTheSpareWidthAndSavedWidthsStay)
+{
+    settings().tabwidth = 1;
+    writeColumnWidths(env.session, {1500, 1500, 900, 900, 900, 900, 900, 900, 900, 1200});
+    openWindow();
+    win->applyStartupLayout();
+    MemoryGrid *g = grid();
+    const int tag = columnOf(Tag);
+    const int columns = g->model()->columnCount();
+    auto total = [&] {
+        int sum = 0;
+        for (int c = 0; c < columns; ++c)
+            sum += grid()->columnWidth(c);
+        return sum;
+    };
+    auto resizeWindow = [&](int width, int height) {
+        win->resize(width, height);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+
+    // Wide: the Tag column grows and the columns fill the viewport.
+    resizeWindow(1400, 700);
+    EXPECT_GT(g->columnWidth(tag), 100);
+    EXPECT_EQ(total(), g->viewport()->width());
+    EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    const int wideTag = g->columnWidth(tag);
+
+    // The user widens the frequency column by dragging its edge: the Tag column gives the width.
+    QHeaderView *header = g->horizontalHeader();
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 60, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + 60, y));
+    EXPECT_EQ(g->columnWidth(0), 160);
+    EXPECT_EQ(g->columnWidth(tag), wideTag - 60);
+    EXPECT_EQ(total(), g->viewport()->width());
+
+    // Narrow: no column gives up its width; the scroll bar reaches the last column.
+    resizeWindow(420, 500);
+    EXPECT_GT(total(), g->viewport()->width());
+    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
+    for (int c = 0; c < columns; ++c)
+        EXPECT_GE(g->columnWidth(c), header->minimumSectionSize()) << c;
+    EXPECT_EQ(g->columnWidth(tag), 100);
+    EXPECT_EQ(g->columnWidth(0), 160);
+    const QModelIndex last = g->model()->index(0, columns - 1);
+    g->scrollTo(last);
+    EXPECT_TRUE(g->viewport()->rect().contains(g->visualRect(last)));
+
+    // The widths saved at exit are the user's: the dragged column, and Tag's own width, not
+    // the width the window lent it.
+    resizeWindow(1400, 700);
+    env.prompter.answer(Prompter::Ok);
+    env.prompter.answer(Prompter::No);
+    ASSERT_TRUE(win->close());
+    const QList<int> saved = readColumnWidths(env.session);
+    ASSERT_EQ(saved.size(), 10);
+    EXPECT_EQ(saved[0], 160 * 15);
+    EXPECT_EQ(saved[tag], 100 * 15);
+
+    // And a restart brings them back.
+    openWindow();
+    win->applyStartupLayout();
+    resizeWindow(1400, 700);
+    EXPECT_EQ(grid()->columnWidth(0), 160);
+    EXPECT_EQ(grid()->userColumnWidth(tag), 100);
+    EXPECT_EQ(total(), grid()->viewport()->width());
 }
 
 TEST_F(WindowTest, ClearCurrentBankAsksAndBankStatusShowsStrip)
@@ -514,6 +645,20 @@ TEST_F(WindowTest, HelpPagesAndManualOpenThroughTheDesktop)
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("Manual/korvel.pdf")));
     EXPECT_TRUE(env.prompter.shown.isEmpty());
+}
+
+TEST_F(WindowTest, HelpWithoutABrowserNamesThePageToOpen)
+{
+    // The offscreen desktop opens no URL, as a desktop without a browser.
+    openWindow();
+    QDir(env.homeDir.path()).mkpath(QStringLiteral("help"));
+    env.writeHomeFile(QStringLiteral("help/index.html"), {QStringLiteral("<html></html>")});
+    win->action(QStringLiteral("actContents"))->trigger();
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown[0].text.contains(
+        QFileInfo(env.home(QStringLiteral("help/index.html"))).absoluteFilePath()))
+        << env.prompter.shown[0].text.toStdString();
+    EXPECT_EQ(env.prompter.shown[0].icon, Prompter::Icon::Warning);
 }
 
 } // namespace korvel::test
