@@ -2,13 +2,16 @@
 // each change one channel (a typical edit) and 50 steps that each rewrite every channel bank
 // (a read from the scanner, a sort of every bank). Counters give the kept bytes as a ratio of
 // one plain copy of the image, measured two ways: the history's own count of its blocks and
-// strings, and the heap growth reported by the allocator.
+// strings (strings it shares with the live image included), and the heap growth reported by
+// the allocator (less what the edited image gains by itself).
 
 #include "core/memoryimage.h"
 #include "core/undohistory.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+
+#include <array>
 
 using namespace korvel;
 
@@ -32,21 +35,43 @@ MemoryImage fullImage()
     return m;
 }
 
+// Bytes the allocator has handed out: the arena's blocks plus the large blocks it maps on
+// their own (an image's arrays are far above the mapping threshold).
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
-// What one plain copy of the image costs on the heap (the arrays plus detached strings).
+void detach(QString &v)
+{
+    if (!v.isNull())
+        v = QString(v.constData(), v.size());
+}
+void detach(int &) {}
+template <typename T, std::size_t N>
+void detach(std::array<T, N> &values)
+{
+    for (T &v : values)
+        detach(v);
+}
+
+// What one plain copy of the image costs on the heap: the arrays plus every string detached,
+// as a deep copy without sharing would.
 size_t plainCopyBytes(const MemoryImage &m)
 {
     const size_t before = heapInUse();
     auto *copy = new MemoryImage(m);
-    // Detach every string, as a deep copy without sharing would.
-    for (auto &field : copy->channels)
-        for (auto &channel : field)
-            for (QString &v : channel)
-                v = QString(v.constData(), v.size());
+    detach(copy->channels);
+    detach(copy->comments);
+    detach(copy->bankTags);
+    detach(copy->fipsCodes);
+    detach(copy->trunkType);
+    detach(copy->trunkSystemSettings);
+    detach(copy->trunkBankSettings);
+    detach(copy->idEntries);
+    detach(copy->idListTags);
+    detach(copy->searchData);
     const size_t bytes = heapInUse() - before;
     delete copy;
     return bytes;
@@ -69,6 +94,16 @@ void fiftySteps(benchmark::State &state)
 {
     const MemoryImage start = fullImage();
     const double plain = double(plainCopyBytes(start));
+    // The same changes without a history: what the edited image itself gains (its new strings
+    // less the ones it let go), taken off the growth below so the history's share remains.
+    double imageOwn = 0;
+    {
+        MemoryImage m = start;
+        const size_t before = heapInUse();
+        for (int i = 0; i < 50; ++i)
+            Change(m, i);
+        imageOwn = double(heapInUse()) - double(before);
+    }
     double counted = 0;
     double heap = 0;
     for (auto _ : state) {
@@ -83,7 +118,7 @@ void fiftySteps(benchmark::State &state)
             history->settle(m, QStringLiteral("Step"));
         }
         state.PauseTiming();
-        heap = double(heapInUse() - before);
+        heap = double(heapInUse()) - double(before) - imageOwn;
         counted = double(history->memoryUse());
         delete history;
         state.ResumeTiming();
@@ -91,8 +126,8 @@ void fiftySteps(benchmark::State &state)
     state.counters["plain_copy_KiB"] = plain / 1024;
     state.counters["history_KiB"] = counted / 1024;
     state.counters["heap_growth_KiB"] = heap / 1024;
-    // 50 steps as a multiple of one plain copy of the image (51 states are kept: the steps and
-    // the current one).
+    // The history of 50 steps (51 states: the steps and the current one) as a multiple of one
+    // plain copy of the image; a history of plain copies would be 51.
     state.counters["history_per_plain_copy"] = heap / plain;
 }
 
