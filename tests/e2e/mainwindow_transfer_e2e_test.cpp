@@ -9,6 +9,7 @@
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -89,6 +90,19 @@ TEST(MainWindowTransfer, SendAndReadABankFromTheMenus)
     EXPECT_EQ(env.session.doc.name, "Untitled");
     EXPECT_TRUE(env.session.doc.modified);
     EXPECT_FALSE(env.session.transferOpen);
+
+    // The read is one step of the undo history: Undo brings back what the bank held before.
+    QAction *undo = win.action(QStringLiteral("actUndo"));
+    for (int i = 0; i < 80 && undo->text() != QStringLiteral("&Undo Read Data From Scanner"); ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Read Data From Scanner"));
+    undo->trigger();
+    EXPECT_TRUE(env.session.image.isEmptyChannel(2, 2));
+    EXPECT_EQ(env.session.image.bankTags[2], "Air");
+    EXPECT_EQ(env.session.image.at(2, 1, Tag), "Guard");
+    win.action(QStringLiteral("actRedo"))->trigger();
+    EXPECT_EQ(env.session.image.at(2, 2, Tag), "Tower");
+    EXPECT_EQ(env.session.image.bankTags[2], "Airport");
 }
 
 } // namespace

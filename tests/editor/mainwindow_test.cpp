@@ -316,10 +316,19 @@ TEST_F(WindowTest, RecentFilesReopenADocumentAndForgetAMissingOne)
     ASSERT_EQ(recent->actions().size(), 2);
     EXPECT_EQ(recent->actions()[0]->data().toString(), second);
 
-    // File > Recent Files > first.mem opens it and puts it back on top.
+    // File > Recent Files > first.mem opens it (after the question about the typed change) and
+    // puts it back on top; the typed change is no step to undo in the opened document.
+    click(3, Frequency);
+    typeInGrid(QStringLiteral("148.52"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(win->action(QStringLiteral("actUndo"))->isEnabled());
     env.prompter.shown.clear();
+    env.prompter.answer(Prompter::No);
     recent->actions()[1]->trigger();
-    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.shown[0].text.endsWith(QStringLiteral("Save data?")));
+    EXPECT_FALSE(win->action(QStringLiteral("actUndo"))->isEnabled());
+    env.prompter.shown.clear();
     EXPECT_EQ(env.session.doc.name, first);
     EXPECT_EQ(stored(1, Frequency), QStringLiteral("0146.5200"));
     EXPECT_EQ(win->windowFilePath(), first);
