@@ -10,13 +10,17 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -346,6 +350,41 @@ TEST_F(WindowTest, RecentFilesReopenADocumentAndForgetAMissingOne)
     EXPECT_EQ(env.session.recentFiles(), QStringList{first});
     ASSERT_EQ(recent->actions().size(), 1);
     EXPECT_EQ(recent->actions()[0]->data().toString(), first);
+}
+
+TEST_F(WindowTest, FileDialogsStartInTheDocumentsFolderThenInTheLastFolderUsed)
+{
+    // The documents folder the desktop names in the user's user-dirs.dirs.
+    QTemporaryDir xdg;
+    const QString docs = xdg.filePath(QStringLiteral("Papers"));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    QFile dirs(xdg.filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + docs.toLocal8Bit() + "\"\n");
+    dirs.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", xdg.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    });
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), docs);
+
+    openWindow();
+    env.files.answers << QString(); // cancelled
+    win->action(QStringLiteral("actOpen"))->trigger();
+    env.files.answers << env.home(QStringLiteral("elsewhere/bank"));
+    ASSERT_TRUE(QDir(env.homeDir.path()).mkpath(QStringLiteral("elsewhere")));
+    win->action(QStringLiteral("actSaveAs"))->trigger();
+    env.files.answers << QString();
+    win->action(QStringLiteral("actOpen"))->trigger();
+    ASSERT_EQ(env.files.requests.size(), 3);
+    EXPECT_EQ(env.files.requests[0].folder, docs);
+    EXPECT_EQ(env.files.requests[1].folder, docs);
+    EXPECT_EQ(env.files.requests[2].folder, QFileInfo(env.home(QStringLiteral("elsewhere/bank.mem"))).absolutePath());
 }
 
 TEST_F(WindowTest, ShutDownAsksAndWritesSettingsAndColumnWidths)
