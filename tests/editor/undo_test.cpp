@@ -161,6 +161,27 @@ TEST_F(UndoTest, NothingToUndoAfterNewOrOpen)
     trigger("actUndo");
     EXPECT_TRUE(image().isEmptyChannel(0, 1));
     EXPECT_TRUE(image().isEmptyChannel(0, 3));
+
+    // The same after File > Open TALMEX mem file (a bank of the other program).
+    QStringList talmex{QStringLiteral("TALMEX 780 V1.00")};
+    for (int i = 1; i <= 500; ++i)
+        talmex << (i == 4 ? QStringLiteral("4,\"0151.0250\",\"Quarry\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\","
+                                           "\"0\",\"0\",\"0\",\"0\"")
+                          : QStringLiteral("%1,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"").arg(i));
+    const QString talmexPath = env.home(QStringLiteral("tal.mem"));
+    env.writeHomeFile(QStringLiteral("tal.mem"), talmex);
+    click(5, Frequency);
+    typeInGrid(QStringLiteral("149.52"));
+    finish();
+    ASSERT_TRUE(undoAction()->isEnabled());
+    env.prompter.answer(Prompter::No);
+    env.files.answers << talmexPath;
+    trigger("actOpenTalmexMemFile");
+    ASSERT_EQ(stored(4, Frequency), QStringLiteral("0151.0250"));
+    EXPECT_FALSE(undoAction()->isEnabled());
+    trigger("actUndo");
+    EXPECT_EQ(stored(4, Frequency), QStringLiteral("0151.0250"));
+    EXPECT_TRUE(image().isEmptyChannel(0, 5));
 }
 
 } // namespace korvel::test
