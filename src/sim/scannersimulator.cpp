@@ -95,8 +95,10 @@ QByteArray garble(const QByteArray &bytes)
 } // namespace
 
 ScannerSimulator::ScannerSimulator(Model model)
-    : m_model(model), m_created(SimClock::now()), m_now(m_created)
+    : m_model(model), m_created(SimClock::now())
 {
+    // m_now is declared before m_created, so it is set here, not in the initialiser list.
+    m_now = m_created;
     installStandardModules();
     clearMemory();
 }
@@ -788,6 +790,13 @@ int ScannerSimulator::selectedChannel() const
 {
     std::lock_guard lock(m_mutex);
     return m_selected;
+}
+
+void ScannerSimulator::selectChannel(int n)
+{
+    std::lock_guard lock(m_mutex);
+    if (n >= 1 && n <= 1000)
+        m_selected = n;
 }
 
 QByteArray ScannerSimulator::bankName(int bank) const

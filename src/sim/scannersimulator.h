@@ -238,6 +238,9 @@ public:
     SimChannel channel(int n) const; // n 1..1000
     void setChannel(int n, const SimChannel &c);
     int selectedChannel() const;
+    // Makes channel n (1..1000) the selected one, as "MA" does, without a reply (a module
+    // whose scanner stops on a channel).
+    void selectChannel(int n);
     QByteArray bankName(int bank) const; // bank 0..9
     void setBankName(int bank, const QByteArray &name);
     int trunkType(int bank) const; // code 0..9

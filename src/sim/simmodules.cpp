@@ -1,5 +1,6 @@
 #include "scannersimulator.h"
 #include "simmodule.h"
+#include "simpanel.h"
 #include "simsearch.h"
 #include "simsetup.h"
 #include "simtrunk.h"
@@ -29,6 +30,8 @@ void ScannerSimulator::installStandardModules()
     addModule(std::make_unique<SimSearch>(m_model));
     addModule(std::make_unique<SimSetup>());
     addModule(std::make_unique<SimTrunk>(*this));
+    // The live display and status: last, so the menu modules own the display while open.
+    addModule(std::make_unique<PanelSimModule>());
 }
 
 } // namespace korvel

@@ -1,6 +1,7 @@
 #include "simulatorlineport.h"
 
 #include "scannersimulator.h"
+#include "simpanel.h"
 
 #include <map>
 #include <mutex>
@@ -66,15 +67,20 @@ bool SimulatorLinePort::deviceUnavailable() const
 
 void SimulatorLinePort::write(const QByteArray &bytes)
 {
-    if (m_open)
-        m_sim->receive(bytes, m_clock->now());
+    if (!m_open)
+        return;
+    const SimTime now = m_clock->now();
+    m_sim->advanceTo(now);
+    m_sim->receive(bytes, now);
 }
 
 QByteArray SimulatorLinePort::readAll()
 {
     if (!m_open)
         return QByteArray();
-    return m_sim->takeDue(m_clock->now());
+    const SimTime now = m_clock->now();
+    m_sim->advanceTo(now);
+    return m_sim->takeDue(now);
 }
 
 bool SimulatorLinePort::waitForReadyRead(int timeoutMs)
@@ -187,6 +193,9 @@ std::shared_ptr<ScannerSimulator> demoScanner(Model model)
         sim = std::make_shared<ScannerSimulator>(model);
         loadDemoMemory(*sim);
         sim->setPacing(true);
+        // A minute of traffic, over and over, so the control panel shows a scanner at work.
+        if (auto *panel = sim->module<PanelSimModule>())
+            panel->setActivity(demoActivity(), 60);
     }
     return sim;
 }

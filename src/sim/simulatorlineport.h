@@ -11,11 +11,13 @@
 #include "core/lineport.h"
 #include "core/values.h"
 
+#include <chrono>
 #include <memory>
 
 namespace korvel {
 
 class ScannerSimulator;
+using SimTime = std::chrono::steady_clock::time_point;
 
 class SimulatorLinePort : public LinePort
 {
@@ -35,7 +37,8 @@ public:
     bool waitForReadyRead(int timeoutMs) override;
 
     ScannerSimulator &simulator() const { return *m_sim; }
-    // The clock the door reads and sleeps on; the transport must use the same one.
+    // The clock the door reads and sleeps on; the transport must use the same one. Every
+    // write and read also moves the simulator's idle time forward, so its activity timeline runs.
     void setClock(LineClock &clock) { m_clock = &clock; }
 
 private:

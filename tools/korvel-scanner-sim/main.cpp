@@ -4,7 +4,7 @@
 //                      [--transcript FILE] [--demo] [--no-pacing] [--any-baud]
 //                      [--drop N]... [--drop-match TEXT]... [--silent-after N]
 //                      [--delay MS] [--turnaround MS] [--split PIECES] [--split-pause MS]
-//                      [--garble N]... [--no-cr N]...
+//                      [--garble N]... [--no-cr N]... [--activity FILE]
 //                      [--garble-match TEXT]... [--late-match TEXT:MS]... [--refuse-match TEXT]...
 //                      [--forget-match TEXT]...
 //
@@ -17,9 +17,13 @@
 // Output is paced at the client's speed (10 bits per byte). With --baud the scanner is set to
 // that speed, as a real scanner is set in its menu, and a client at another speed is not
 // understood; --any-baud (or no --baud) follows any speed the model supports.
+// --activity FILE puts transmissions on the air (simpanel.h gives the line format); times
+// count from the start of the tool. --demo without --activity plays the demo scanner's
+// minute of traffic over and over.
 
 #include "core/values.h"
 #include "sim/scannersimulator.h"
+#include "sim/simpanel.h"
 #include "sim/simulatorfiles.h"
 #include "sim/simulatorlineport.h"
 
@@ -157,6 +161,10 @@ int main(int argc, char **argv)
         QStringLiteral("no-cr"),
         QStringLiteral("Send the reply to the N-th command without its CR (repeatable)."),
         QStringLiteral("N"));
+    const QCommandLineOption activity(QStringLiteral("activity"),
+                                      QStringLiteral("Transmissions on the air, one per line: "
+                                                     "START_S DURATION_S FREQUENCY_MHZ [CTCSS:nnn.n | DCS:nnn | TGID:text]."),
+                                      QStringLiteral("FILE"));
     const QCommandLineOption garbleMatch(
         QStringLiteral("garble-match"),
         QStringLiteral("Garble the reply to the first command starting with TEXT (repeatable)."),
@@ -175,7 +183,7 @@ int main(int argc, char **argv)
         QStringLiteral("TEXT"));
     for (const auto &o : {model, load, dump, demo, baud, anyBaud, noPacing, transcript, drop, dropMatch,
                           silentAfter, delay, turnaround, split, splitPause, garbleOpt, noCr, garbleMatch,
-                          lateMatch, refuseMatch, forgetMatch})
+                          lateMatch, refuseMatch, forgetMatch, activity})
         p.addOption(o);
     p.process(app);
 
@@ -192,6 +200,17 @@ int main(int argc, char **argv)
         QString error;
         if (!loadSimulatorMemory(sim, p.value(load), &error))
             return fail(error);
+    }
+    if (auto *panel = sim.module<PanelSimModule>()) {
+        if (p.isSet(activity)) {
+            QVector<SimTransmission> list;
+            QString error;
+            if (!loadActivityFile(p.value(activity), &list, &error))
+                return fail(error);
+            panel->setActivity(list);
+        } else if (p.isSet(demo)) {
+            panel->setActivity(demoActivity(), 60);
+        }
     }
     if (p.isSet(baud) && !p.isSet(anyBaud))
         sim.setScannerBaud(lineBaud);
@@ -275,6 +294,8 @@ int main(int argc, char **argv)
         const int r = poll(&pfd, 1, timeoutMs);
         if (r < 0 && errno != EINTR)
             break;
+        // The scanner lives on while nobody talks to it (its activity timeline runs).
+        sim.advanceTo(SimClock::now());
         // The client's speed: a change is a new line setting, as when a port is reopened.
         const int b = clientBaud(slave);
         if (b != seenBaud) {

@@ -1,0 +1,675 @@
+#include "simpanel.h"
+
+#include "scannersimulator.h"
+
+#include <QFile>
+#include <QList>
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+constexpr double StepsPerSecond = 20.0;   // channels (or search steps) looked at per second
+constexpr double ToneAfterS = 2.0;        // a detected tone replaces the tag after this long
+constexpr double SearchResumeS = 2.0;     // a search goes on this long after a transmission
+
+struct SearchRange
+{
+    qint64 low, high, step; // 100 Hz units
+};
+// The ranges of the simulated limit search and service (air band) search.
+constexpr SearchRange LimitRange{1500000, 1600000, 125};
+constexpr SearchRange ServiceRange{1180000, 1370000, 250};
+
+const char *const ModeTexts[4] = {"FM ", "WFM", "AM ", "NFM"};
+
+QByteArray frequencyText(qint64 f)
+{
+    return QByteArray::number(f / 10000).rightJustified(4, '0') + '.' +
+           QByteArray::number(f % 10000).rightJustified(4, '0');
+}
+
+// Seconds a scanner waits after a transmission before it goes on, by delay code.
+double delaySeconds(int code)
+{
+    switch (code) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    case 4:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+// " C" conventional, " M" Motorola, " E" EDACS, " L" LTR by the bank's trunk type code.
+char trunkLetter(int code)
+{
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return 'M';
+    case 6:
+    case 7:
+    case 9:
+        return 'E';
+    case 8:
+        return 'L';
+    default:
+        return 'C';
+    }
+}
+
+bool parseFrequency(const QByteArray &text, qint64 *out)
+{
+    bool ok = false;
+    const double mhz = text.toDouble(&ok);
+    if (!ok || mhz <= 0)
+        return false;
+    *out = qint64(std::llround(mhz * 10000.0));
+    return true;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ timeline
+
+bool parseActivity(const QByteArray &text, QVector<SimTransmission> *out, QString *error)
+{
+    out->clear();
+    int lineNo = 0;
+    for (QByteArray line : text.split('\n')) {
+        ++lineNo;
+        const int hash = line.indexOf('#');
+        if (hash >= 0)
+            line.truncate(hash);
+        line = line.simplified();
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> f = line.split(' ');
+        SimTransmission t;
+        bool okStart = false, okDuration = false;
+        if (f.size() >= 3) {
+            t.startS = f[0].toDouble(&okStart);
+            t.durationS = f[1].toDouble(&okDuration);
+        }
+        if (f.size() < 3 || f.size() > 4 || !okStart || !okDuration || t.startS < 0 || t.durationS <= 0 ||
+            !parseFrequency(f[2], &t.frequency)) {
+            if (error)
+                *error = QStringLiteral("line %1: expected START_S DURATION_S FREQUENCY_MHZ "
+                                        "[CTCSS:nnn.n | DCS:nnn | TGID:text]")
+                             .arg(lineNo);
+            return false;
+        }
+        if (f.size() == 4) {
+            const QByteArray &tone = f[3];
+            if (tone.startsWith("CTCSS:")) {
+                t.tone = SimTransmission::Ctcss;
+                t.toneText = tone.mid(6);
+            } else if (tone.startsWith("DCS:")) {
+                t.tone = SimTransmission::Dcs;
+                t.toneText = tone.mid(4).rightJustified(3, '0');
+            } else if (tone.startsWith("TGID:")) {
+                t.tone = SimTransmission::TalkGroup;
+                t.toneText = tone.mid(5);
+            }
+            if (t.tone == SimTransmission::None || t.toneText.isEmpty()) {
+                if (error)
+                    *error = QStringLiteral("line %1: unknown tone \"%2\"").arg(lineNo).arg(QString::fromLatin1(tone));
+                return false;
+            }
+        }
+        out->append(t);
+    }
+    return true;
+}
+
+bool loadActivityFile(const QString &path, QVector<SimTransmission> *out, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    QString e;
+    if (!parseActivity(f.readAll(), out, &e)) {
+        if (error)
+            *error = path + QStringLiteral(", ") + e;
+        return false;
+    }
+    return true;
+}
+
+QVector<SimTransmission> demoActivity()
+{
+    // One minute on the demo memory (loadDemoMemory): police, fire and air-band traffic.
+    QVector<SimTransmission> out;
+    auto add = [&](double start, double duration, qint64 f, SimTransmission::Tone tone = SimTransmission::None,
+                   const char *toneText = "") {
+        SimTransmission t;
+        t.startS = start;
+        t.durationS = duration;
+        t.frequency = f;
+        t.tone = tone;
+        t.toneText = toneText;
+        out.append(t);
+    };
+    add(4, 6, 1554750, SimTransmission::Ctcss, "103.5"); // NLEEC
+    add(16, 5, 1181000);                                 // Tower
+    add(26, 7, 1542800, SimTransmission::Dcs, "023");    // Fire Mutual Aid
+    add(38, 4, 1553700);                                 // Sheriff Disp
+    add(47, 6, 1215000);                                 // Guard
+    return out;
+}
+
+// --------------------------------------------------------------------------------- module
+
+void PanelSimModule::setActivity(const QVector<SimTransmission> &activity, double loopS)
+{
+    m_activity = activity;
+    m_loopS = loopS;
+    m_stop.reset();
+}
+
+void PanelSimModule::clear()
+{
+    m_scanLists.fill(false);
+    m_mode = Mode::Scan;
+    m_beforeMenu = Mode::Scan;
+    m_holdChannel = 1;
+    m_direct = 0;
+    m_modeSince = 0;
+    m_stop.reset();
+    m_skipUntil = -1;
+    m_skipFrequency = 0;
+    m_searchLockouts.clear();
+    m_selectedSeen = -1;
+    m_held = false;
+    m_heldFrequency = 0;
+}
+
+double PanelSimModule::seconds(const ScannerSimulator &sim) const
+{
+    return std::chrono::duration<double>(sim.now() - sim.created()).count();
+}
+
+const SimTransmission *PanelSimModule::transmission(const Stop &s) const
+{
+    return s.index >= 0 && s.index < m_activity.size() ? &m_activity[s.index] : nullptr;
+}
+
+int PanelSimModule::signalOf(const Stop &s) const
+{
+    const SimTransmission *t = transmission(s);
+    if (t && t->signal > 0)
+        return std::min(255, t->signal);
+    return 110 + int(s.frequency % 131);
+}
+
+std::optional<PanelSimModule::Stop> PanelSimModule::onAir(const ScannerSimulator &sim, qint64 frequency,
+                                                          double t) const
+{
+    if (frequency == 0)
+        return std::nullopt;
+    const double base = m_loopS > 0 ? std::floor(t / m_loopS) * m_loopS : 0;
+    const double local = t - base;
+    for (int i = 0; i < m_activity.size(); ++i) {
+        const SimTransmission &x = m_activity[i];
+        if (x.frequency != frequency || !x.contains(local))
+            continue;
+        if (frequency == m_skipFrequency && t < m_skipUntil)
+            continue;
+        Stop s;
+        s.frequency = frequency;
+        s.index = i;
+        s.txStart = base + x.startS;
+        s.txEnd = s.txStart + x.durationS;
+        s.resumeAt = s.txEnd;
+        return s;
+    }
+    return std::nullopt;
+}
+
+QVector<int> PanelSimModule::scanChannels(const ScannerSimulator &sim, bool trunk) const
+{
+    QVector<int> out;
+    for (int b = 0; b < 10; ++b) {
+        if (!sim.scanBank(b) || (sim.trunkType(b) != 0) != trunk)
+            continue;
+        for (int n = b * 100 + 1; n <= b * 100 + 100; ++n) {
+            const SimChannel c = sim.channel(n);
+            if (c.frequency != 0 && !c.lockout)
+                out.append(n);
+        }
+    }
+    return out;
+}
+
+std::optional<PanelSimModule::Stop> PanelSimModule::findScanStop(const ScannerSimulator &sim, double t,
+                                                                 bool trunk) const
+{
+    if (m_activity.isEmpty())
+        return std::nullopt;
+    for (int n : scanChannels(sim, trunk)) {
+        const SimChannel c = sim.channel(n);
+        if (auto s = onAir(sim, c.frequency, t)) {
+            const SimTransmission *x = transmission(*s);
+            if (trunk && x->tone != SimTransmission::TalkGroup)
+                continue;
+            s->channel = n;
+            s->resumeAt = s->txEnd + delaySeconds(c.delay);
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+void PanelSimModule::select(const ScannerSimulator &sim, int channel) const
+{
+    // The display is drawn from a const view of the simulator, but the scanner's selected
+    // channel really moves when it stops: the instance itself is never const.
+    const_cast<ScannerSimulator &>(sim).selectChannel(channel);
+    m_selectedSeen = channel;
+}
+
+void PanelSimModule::setMode(const ScannerSimulator &sim, Mode m) const
+{
+    if (m == Mode::Menu && m_mode != Mode::Menu)
+        m_beforeMenu = m_mode;
+    m_mode = m;
+    m_modeSince = seconds(sim);
+    m_stop.reset();
+    m_held = false;
+}
+
+void PanelSimModule::holdOn(const ScannerSimulator &sim, int channel) const
+{
+    setMode(sim, Mode::Hold);
+    m_holdChannel = std::clamp(channel, 1, 1000);
+    select(sim, m_holdChannel);
+}
+
+void PanelSimModule::update(const ScannerSimulator &sim) const
+{
+    const double t = seconds(sim);
+    const int selected = sim.selectedChannel();
+    if (m_selectedSeen >= 0 && selected != m_selectedSeen && m_mode != Mode::Menu)
+        holdOn(sim, selected); // "MA" / "PM" from the line: the scanner goes to that channel
+    m_selectedSeen = selected;
+
+    switch (m_mode) {
+    case Mode::Scan:
+    case Mode::TrunkScan: {
+        const bool trunk = m_mode == Mode::TrunkScan;
+        if (m_stop && t >= m_stop->txEnd) {
+            // The same frequency may come back before the delay has run out.
+            if (auto again = onAir(sim, m_stop->frequency, t)) {
+                const int ch = m_stop->channel;
+                m_stop = again;
+                m_stop->channel = ch;
+                m_stop->resumeAt = again->txEnd + delaySeconds(sim.channel(ch).delay);
+            } else if (t >= m_stop->resumeAt && !m_held) {
+                m_stop.reset();
+            }
+        }
+        if (!m_stop && !m_held) {
+            m_stop = findScanStop(sim, t, trunk);
+            if (m_stop)
+                select(sim, m_stop->channel);
+        }
+        break;
+    }
+    case Mode::Search:
+    case Mode::ServiceSearch: {
+        const SearchRange r = m_mode == Mode::Search ? LimitRange : ServiceRange;
+        if (m_stop && t >= m_stop->resumeAt && !m_held) {
+            if (auto again = onAir(sim, m_stop->frequency, t)) {
+                m_stop = again;
+                m_stop->resumeAt = again->txEnd + SearchResumeS;
+            } else {
+                m_stop.reset();
+            }
+        }
+        if (!m_stop && !m_held) {
+            const double base = m_loopS > 0 ? std::floor(t / m_loopS) * m_loopS : 0;
+            for (const SimTransmission &x : m_activity) {
+                if (x.frequency < r.low || x.frequency > r.high || !x.contains(t - base) ||
+                    m_searchLockouts.contains(x.frequency))
+                    continue;
+                if (auto s = onAir(sim, x.frequency, t)) {
+                    m_stop = s;
+                    m_stop->resumeAt = s->txEnd + SearchResumeS;
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    case Mode::Hold:
+    case Mode::Direct:
+    case Mode::Menu:
+        break;
+    }
+}
+
+qint64 PanelSimModule::currentFrequency(const ScannerSimulator &sim) const
+{
+    const double t = seconds(sim);
+    switch (m_mode) {
+    case Mode::Hold:
+        return sim.channel(m_holdChannel).frequency;
+    case Mode::Direct:
+        return m_direct;
+    case Mode::Search:
+    case Mode::ServiceSearch: {
+        if (m_stop)
+            return m_stop->frequency;
+        if (m_held)
+            return m_heldFrequency;
+        const SearchRange r = m_mode == Mode::Search ? LimitRange : ServiceRange;
+        const qint64 n = (r.high - r.low) / r.step + 1;
+        const qint64 i = qint64(std::floor((t - m_modeSince) * StepsPerSecond * 5)) % n;
+        return r.low + i * r.step;
+    }
+    default:
+        return m_stop ? m_stop->frequency : 0;
+    }
+}
+
+int PanelSimModule::currentChannel(const ScannerSimulator &sim) const
+{
+    if (m_mode == Mode::Hold)
+        return m_holdChannel;
+    if ((m_mode == Mode::Scan || m_mode == Mode::TrunkScan) && m_stop)
+        return m_stop->channel;
+    return 0;
+}
+
+PanelSimModule::Mode PanelSimModule::mode(const ScannerSimulator &sim) const
+{
+    update(sim);
+    return m_mode;
+}
+
+bool PanelSimModule::busy(const ScannerSimulator &sim) const
+{
+    update(sim);
+    const double t = seconds(sim);
+    switch (m_mode) {
+    case Mode::Hold:
+    case Mode::Direct:
+        return onAir(sim, currentFrequency(sim), t).has_value();
+    case Mode::Menu:
+        return false;
+    default:
+        return m_stop && t >= m_stop->txStart && t < m_stop->txEnd;
+    }
+}
+
+std::optional<QByteArray> PanelSimModule::respond(ScannerSimulator &sim, const QByteArray &cmd)
+{
+    update(sim);
+    if (cmd == "MD") {
+        switch (m_mode) {
+        case Mode::Scan:
+            return QByteArray("MD00");
+        case Mode::Hold:
+            return QByteArray("MD01");
+        case Mode::Search:
+            return QByteArray(m_held ? "MD03" : "MD02");
+        case Mode::ServiceSearch:
+            return QByteArray(m_held ? "MD05" : "MD04");
+        case Mode::Direct:
+            return QByteArray("MD09");
+        case Mode::Menu:
+            return QByteArray("MD22");
+        case Mode::TrunkScan: {
+            int bank = m_stop ? (m_stop->channel - 1) / 100 : -1;
+            if (bank < 0)
+                for (int b = 0; b < 10 && bank < 0; ++b)
+                    if (sim.scanBank(b) && sim.trunkType(b) != 0)
+                        bank = b;
+            const char letter = trunkLetter(bank >= 0 ? sim.trunkType(bank) : 1);
+            const int base = letter == 'E' ? 16 : letter == 'L' ? 20 : 12;
+            return "MD" + QByteArray::number(base + (m_held ? 1 : 0));
+        }
+        }
+    }
+    if (cmd == "SQ")
+        return QByteArray(busy(sim) ? "SQ+" : "SQ-");
+    if (cmd == "SG") {
+        int value = 0;
+        if (busy(sim)) {
+            if (m_stop)
+                value = signalOf(*m_stop);
+            else if (auto s = onAir(sim, currentFrequency(sim), seconds(sim)))
+                value = signalOf(*s);
+        }
+        return "SG" + QByteArray::number(value).rightJustified(3, '0');
+    }
+    if (cmd == "AT") {
+        const int ch = currentChannel(sim);
+        return QByteArray(ch && sim.channel(ch).attenuator ? "ATN" : "ATF");
+    }
+    if (cmd == "TB") {
+        const int ch = currentChannel(sim);
+        return ch ? QByteArray("TB ") + char('A' + (ch - 1) / 100) : QByteArray("TB -");
+    }
+    if (cmd == "IS" || cmd.startsWith("IS ")) {
+        if (cmd.size() == 2) {
+            QByteArray r = "IS ";
+            for (int i = 0; i < 10; ++i)
+                if (m_scanLists[i])
+                    r += char('A' + i);
+            return r;
+        }
+        std::array<bool, 10> next{};
+        for (char c : cmd.mid(3)) {
+            if (c < 'A' || c > 'J')
+                return QByteArray("ERR");
+            next[c - 'A'] = true;
+        }
+        m_scanLists = next;
+        return QByteArray("OK");
+    }
+    if (cmd.startsWith("RF")) {
+        const QByteArray f8 = cmd.mid(2);
+        bool ok = f8.size() == 8;
+        for (char c : f8)
+            ok = ok && c >= '0' && c <= '9';
+        const qint64 f = ok ? f8.toLongLong() : 0;
+        if (f < 250000 || f > 13000000)
+            return QByteArray("ERR");
+        setMode(sim, Mode::Direct);
+        m_direct = f;
+        return QByteArray("OK");
+    }
+    return std::nullopt;
+}
+
+void PanelSimModule::key(ScannerSimulator &sim, const QByteArray &key)
+{
+    update(sim);
+    const int family = sim.family();
+    const bool x96 = sim.model() == Model::BC296D || sim.model() == Model::BC796D || sim.model() == Model::UBC3300;
+    const int channel = currentChannel(sim);
+
+    auto step = [&](int delta) {
+        int n = m_holdChannel;
+        for (int i = 0; i < 1000; ++i) {
+            n = (n - 1 + delta + 1000) % 1000 + 1;
+            if (sim.channel(n).frequency != 0)
+                break;
+        }
+        holdOn(sim, n);
+    };
+
+    if (m_mode == Mode::Menu) {
+        if (key == "KEY07" || (key == "KEY09" && family == 1))
+            holdOn(sim, m_holdChannel);
+        else if (key == "KEY01" && family == 0)
+            setMode(sim, Mode::Scan);
+        return; // every other key works inside the menu
+    }
+
+    if (key == "KEY01") {
+        setMode(sim, m_mode == Mode::TrunkScan ? Mode::TrunkScan : Mode::Scan);
+    } else if (key == "KEY07") {
+        if (m_mode == Mode::Hold) {
+            if (family == 1)
+                step(+1); // UP on the BC785D family
+        } else if (m_mode == Mode::Scan) {
+            if (channel)
+                holdOn(sim, channel);
+            else {
+                const QVector<int> list = scanChannels(sim, false);
+                holdOn(sim, list.isEmpty() ? m_holdChannel : list.first());
+            }
+        } else if (m_mode == Mode::Search || m_mode == Mode::ServiceSearch || m_mode == Mode::TrunkScan) {
+            m_heldFrequency = currentFrequency(sim);
+            m_held = !m_held;
+        }
+    } else if (key == "KEY08" && family == 1 && m_mode == Mode::Hold) {
+        step(-1);
+    } else if ((key == "KEY15" || key == "KEY16") && x96 && m_mode == Mode::Hold) {
+        step(key == "KEY15" ? +1 : -1);
+    } else if (key == "KEY09") {
+        setMode(sim, Mode::Search);
+    } else if (key == "KEY10") {
+        setMode(sim, Mode::ServiceSearch);
+    } else if (key == "KEY11") {
+        setMode(sim, Mode::Menu);
+    } else if (key == "KEY13") {
+        setMode(sim, m_mode == Mode::TrunkScan ? Mode::Scan : Mode::TrunkScan);
+    } else if (key == "KEY00") {
+        if (m_stop) {
+            m_skipFrequency = m_stop->frequency;
+            m_skipUntil = m_stop->txEnd;
+            m_stop.reset();
+        }
+        m_held = false;
+    } else if (key == "KEY06") {
+        if (channel) {
+            SimChannel c = sim.channel(channel);
+            c.lockout = !c.lockout;
+            sim.setChannel(channel, c);
+            if (m_mode != Mode::Hold)
+                m_stop.reset();
+        } else if ((m_mode == Mode::Search || m_mode == Mode::ServiceSearch) && m_stop) {
+            m_searchLockouts.append(m_stop->frequency);
+            m_stop.reset();
+        }
+    }
+}
+
+void PanelSimModule::channelDisplay(const ScannerSimulator &sim, int n, SimDisplay &out) const
+{
+    const int bank = (n - 1) / 100;
+    const SimChannel c = sim.channel(n);
+    const double t = seconds(sim);
+    QByteArray line1 = ("BANK " + QByteArray::number(bank + 1)).leftJustified(8, ' ');
+    line1 += ' ';
+    line1 += trunkLetter(sim.trunkType(bank));
+    line1 += QByteArray::number(n).rightJustified(4, '0');
+    line1 += c.lockout ? "Lo" : "  ";
+    std::optional<Stop> stop = m_mode == Mode::Hold ? onAir(sim, c.frequency, t) : m_stop;
+    const SimTransmission *x = stop ? transmission(*stop) : nullptr;
+    const bool receiving = stop && t >= stop->txStart && t < stop->txEnd;
+    out.setLine(0, line1);
+    out.setLine(1, frequencyText(c.frequency) + ' ' + ModeTexts[std::clamp(c.mode, 0, 3)]);
+    if (receiving && x && t - stop->txStart >= ToneAfterS && x->tone == SimTransmission::Ctcss) {
+        const QByteArray tone = x->toneText.left(5);
+        out.setLine(2, "  CTCSS " + tone, tone.size() >= 5 ? "  ##### #####" : "  ##### ####");
+    } else if (receiving && x && t - stop->txStart >= ToneAfterS && x->tone == SimTransmission::Dcs) {
+        out.setLine(2, "  DCS   " + x->toneText.left(3), "  ###   ###");
+    } else {
+        out.setLine(2, c.tag);
+    }
+    out.setLine(3, sim.bankName(bank));
+}
+
+void PanelSimModule::trunkDisplay(const ScannerSimulator &sim, SimDisplay &out) const
+{
+    const int n = m_stop->channel;
+    const int bank = (n - 1) / 100;
+    const SimChannel c = sim.channel(n);
+    const SimTransmission *x = transmission(*m_stop);
+    const char letter = trunkLetter(sim.trunkType(bank));
+    const int width = letter == 'L' ? 8 : 6;
+    const QByteArray id = (x ? x->toneText : QByteArray("-----")).left(width).leftJustified(width, ' ');
+    out.setLine(0, QByteArray(1, letter) + " ID:" + id);
+    out.setLine(1, frequencyText(c.frequency) + ' ' + ModeTexts[std::clamp(c.mode, 0, 3)]);
+    out.setLine(2, c.tag);
+    out.setLine(3, sim.bankName(bank));
+}
+
+bool PanelSimModule::display(const ScannerSimulator &sim, SimDisplay &out) const
+{
+    update(sim);
+    const double t = seconds(sim);
+    switch (m_mode) {
+    case Mode::Menu:
+        out.setLine(0, "MENU");
+        out.setLine(1, "Select Item");
+        return true;
+    case Mode::Hold:
+        channelDisplay(sim, m_holdChannel, out);
+        return true;
+    case Mode::Direct:
+        out.setLine(0, "VFO");
+        out.setLine(1, frequencyText(m_direct) + " FM");
+        return true;
+    case Mode::Search:
+    case Mode::ServiceSearch: {
+        const bool service = m_mode == Mode::ServiceSearch;
+        const bool stopped = m_stop || m_held;
+        if (service)
+            out.setLine(0, stopped ? "SRVC  AIR" : "AIR BAND");
+        else
+            out.setLine(0, stopped ? "SRCH  RANGE 1" : "LIMIT SEARCH");
+        out.setLine(1, frequencyText(currentFrequency(sim)) + (service ? " AM" : " FM"));
+        if (service)
+            out.setLine(2, "SERVICE SEARCH");
+        else
+            out.setLine(2, "Range 1", "      #");
+        return true;
+    }
+    case Mode::Scan:
+    case Mode::TrunkScan: {
+        const bool trunk = m_mode == Mode::TrunkScan;
+        if (m_stop) {
+            if (trunk)
+                trunkDisplay(sim, out);
+            else
+                channelDisplay(sim, m_stop->channel, out);
+            return true;
+        }
+        const QVector<int> list = scanChannels(sim, trunk);
+        QByteArray banks(10, '-'), attributes(16, ' ');
+        for (int b = 0; b < 10; ++b)
+            if (sim.scanBank(b) && (sim.trunkType(b) != 0) == trunk)
+                banks[b] = char('0' + (b + 1) % 10);
+        if (!list.isEmpty()) {
+            const int n = list[int(qint64(std::floor(t * StepsPerSecond)) % list.size())];
+            attributes[6 + (n - 1) / 100] = '#';
+        }
+        out.setLine(0, trunk ? "ID SCAN" : "SCAN");
+        out.setLine(1, "   SCANNING");
+        out.setLine(2, "Bank  " + banks, attributes);
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace korvel
