@@ -4,6 +4,7 @@
 #include "clisetup.h"
 #include "cliexchange.h"
 #include "clionlinedb.h"
+#include "clipanel.h"
 #include "clitransfer.h"
 #include "core/columns.h"
 #include "core/filechooser.h"
@@ -171,6 +172,7 @@ const std::vector<CliCommand> &cliCommands()
         {"import", "import (--mem FILE | --ids FILE | --icf FILE) (--all | --from SRC --to DEST) [--yes] IN.mem OUT.mem\n"
                    "                            copy banks from another MEM or an ICF file", cliImport},
         {"rr-import", "rr-import --endpoint URL --user NAME (--system SID | --county CTID | --agency AID) --bank N [--yes] IN.mem OUT.mem\n                            build a bank from the online database", cliRrImport},
+        {"monitor", "monitor --port DEV [--seconds N] [--log FILE]  show what the control panel shows", runMonitorCommand},
     };
     return commands;
 }
