@@ -23,6 +23,7 @@ void wireAllFeatures(MainContext &ctx)
     wireTrunkEditors(ctx);
     wireExchange(ctx);
     wireOnlineDatabase(ctx);
+    wireVirtualControl(ctx);
 }
 
 } // namespace korvel

@@ -57,5 +57,6 @@ void wireScannerSetup(MainContext &ctx);      // setupwiring.cpp
 void wireTrunkEditors(MainContext &ctx);      // trunkwiring.cpp
 void wireExchange(MainContext &ctx);          // exchangewiring.cpp
 void wireOnlineDatabase(MainContext &ctx);    // onlinedbwiring.cpp
+void wireVirtualControl(MainContext &ctx);    // panelwiring.cpp
 
 } // namespace korvel
