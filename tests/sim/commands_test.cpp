@@ -249,7 +249,7 @@ TEST(SimulatorCommands, UnknownOrMalformedCommandsGetErr)
         {"BC785D", "RM XFM"},       {"BC785D", "ST 6.25K"},       {"BC296D", "ST 20K"},
         {"BC785D", "ST 15K"},       {"BC785D", "DLN +3"},         {"BC785D", "DLN"},
         {"BC785D", "BA C 12"},      {"BC785D", "BAX C 001"},      {"BC785D", "TA B K"},
-        {"BC785D", "TA C 00A x"},   {"BC785D", "TB K"},           {"BC785D", "TB"},
+        {"BC785D", "TA C 00A x"},   {"BC785D", "TB K"},           {"BC785D", "TBX"},
         {"BC785D", "TR A 4"},       {"BC785D", "TR A 5 1 2 3 4"}, {"BC785D", "TR A 4 08510000 0125 012 4"},
         {"BC785D", "TR A 7 08510000 0125 012 1"}, {"BC785D", "TR A 5"}, {"BC785D", "KEY17"},
         {"BC785D", "KEY01H"},       {"BC785D", "KEY02 11"},       {"BC785D", "CS1234"},
