@@ -4,6 +4,7 @@
 
 #include "core/session.h"
 #include "link/portfactory.h"
+#include "panel/activitylog.h"
 #include "panel/panelpoller.h"
 
 #include <QDateTime>
@@ -105,6 +106,16 @@ int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE 
     config.model = settings.scannerModel();
     config.enc = {settings.enc1, settings.enc2, settings.enc3, settings.enc4};
     PanelPoller poller(*port, config);
+    // --log: the activity log file, the same lines the panel writes.
+    ActivityLog log;
+    if (!logs.isEmpty()) {
+        QString logError;
+        if (!log.openLogFile(logs.last(), &logError)) {
+            cliPrint(err, QStringLiteral("Cannot write %1: %2\n").arg(logs.last(), logError));
+            return 1;
+        }
+        connectActivityLog(poller, log);
+    }
 
     QEventLoop loop;
     int rc = 0;
@@ -150,6 +161,7 @@ int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE 
     poller.start();
     loop.exec();
     poller.close();
+    log.closeLogFile();
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     return rc;

@@ -19,13 +19,16 @@
 #include "panelkeys.h"
 #include "panelstate.h"
 
+#include "core/lineclock.h"
 #include "core/lineport.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -58,6 +61,25 @@ public:
 
 private:
     qint64 m_ms = 0;
+};
+
+// A manual panel clock seen as a line clock counted from an origin, for a simulated port that
+// must read the same time as the poller. The poller never waits on its port, so sleeping only
+// moves the manual clock forward.
+class ManualLineClock : public LineClock
+{
+public:
+    ManualLineClock(ManualPanelClock &clock, TimePoint origin) : m_clock(clock), m_origin(origin) {}
+    TimePoint now() const override { return m_origin + std::chrono::milliseconds(m_clock.nowMs()); }
+    void sleepUntil(TimePoint t) override
+    {
+        const qint64 ms = std::chrono::ceil<std::chrono::milliseconds>(t - m_origin).count();
+        m_clock.setMs(std::max(ms, m_clock.nowMs()));
+    }
+
+private:
+    ManualPanelClock &m_clock;
+    TimePoint m_origin;
 };
 
 struct PanelConfig
@@ -124,6 +146,7 @@ public:
     const PanelConfig &config() const { return m_config; }
     QByteArray modelReply() const { return m_modelReply; }
     qint64 nowMs() const { return m_clock->nowMs(); }
+    PanelClock *clock() const { return m_clock; }
 
     // Driving: by default a QTimer calls process() when something is due.
     void setManualDriving(bool on);

@@ -1,5 +1,6 @@
 #include "panelwindow.h"
 
+#include "activitywidget.h"
 #include "lcdwidget.h"
 
 #include "core/prompter.h"
@@ -92,7 +93,8 @@ private:
     std::function<void()> m_toggle;
 };
 
-PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, PanelClock *clock, QWidget *parent)
+PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, PanelClock *clock, QWidget *parent,
+                         std::unique_ptr<AudioSampleSource> audio)
     : QMainWindow(parent), m_session(session), m_port(std::move(port))
 {
     setObjectName(QStringLiteral("lcd2"));
@@ -176,6 +178,36 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     m_tabs->addTab(buildTuneAndRows(), QStringLiteral("Tune && Banks"));
     m_tabs->addTab(buildOptions(), QStringLiteral("Options"));
     m_tabs->addTab(buildDisplaySettings(), QStringLiteral("Display"));
+    if (!audio)
+        audio = std::make_unique<QtAudioSampleSource>();
+    m_activity = new ActivityWidget(session, *m_poller, m_vfo, m_audio, std::move(audio),
+                                    m_poller->clock(), this);
+    m_tabs->insertTab(0, m_activity, QStringLiteral("Activity Log"));
+    m_tabs->setCurrentIndex(0);
+
+    auto *editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction *copy = editMenu->addAction(QStringLiteral("Copy"));
+    copy->setObjectName(QStringLiteral("actPanelCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, m_activity, &ActivityWidget::copySelection);
+    auto *audioMenu = menuBar()->addMenu(QStringLiteral("Audio Recording"));
+    QAction *recordOn = audioMenu->addAction(QStringLiteral("Audio Recording ON"));
+    recordOn->setObjectName(QStringLiteral("actAudioRecordingOn"));
+    recordOn->setCheckable(true);
+    connect(recordOn, &QAction::triggered, this, [this](bool on) {
+        if (on)
+            m_activity->startRecording();
+        else
+            m_activity->stopRecording();
+    });
+    connect(m_activity, &ActivityWidget::recordingOnChanged, recordOn, &QAction::setChecked);
+    QAction *properties = audioMenu->addAction(QStringLiteral("Properties"));
+    properties->setObjectName(QStringLiteral("actAudioProperties"));
+    connect(properties, &QAction::triggered, this, [this] {
+        // Saves what is being recorded and takes up the current quality and delay.
+        m_activity->recorder().stopAndSave();
+        m_tabs->setCurrentWidget(m_activity);
+    });
     top->addWidget(m_tabs);
     setCentralWidget(central);
 
@@ -551,6 +583,8 @@ void PanelWindow::shutDown()
         return;
     m_shutDown = true;
     m_poller->close();
+    if (m_activity)
+        m_activity->finish();
     const QRect g = geometry();
     m_vfo.left = g.left() * TwipsPerPixel;
     m_vfo.top = g.top() * TwipsPerPixel;

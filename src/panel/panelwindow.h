@@ -4,6 +4,7 @@
 // and the display appearance. It owns the poller and the port for as long as it is open and
 // keeps the session's panelRunning flag set meanwhile.
 
+#include "panel/audiorecorder.h"
 #include "panel/panelpoller.h"
 #include "panel/panelsettings.h"
 
@@ -24,6 +25,7 @@ class QTabWidget;
 
 namespace korvel {
 
+class ActivityWidget;
 class LcdWidget;
 class Session;
 class ActiveRowLabel;
@@ -35,7 +37,7 @@ public:
     // Takes the port (the configured one, or a test's); the clock is the steady clock unless
     // a test passes its own (then the poller is driven by the test).
     PanelWindow(Session &session, std::unique_ptr<LinePort> port, PanelClock *clock = nullptr,
-                QWidget *parent = nullptr);
+                QWidget *parent = nullptr, std::unique_ptr<AudioSampleSource> audio = {});
     ~PanelWindow() override;
 
     // Sets panelRunning and runs the start-up sequence.
@@ -46,6 +48,7 @@ public:
     QPushButton *keypadKey(int i) const { return m_keypad[i]; }
     QPushButton *functionKey(int i) const { return m_functionKeys[i]; }
     const VfoSettings &vfoSettings() const { return m_vfo; }
+    ActivityWidget *activity() const { return m_activity; }
     // Redraws everything from the poller's state (also called on every decoded reply).
     void refresh();
     void toggleActiveNumber(int group, int number);
@@ -100,6 +103,7 @@ private:
     QCheckBox *m_fontBold = nullptr;
     QTabWidget *m_tabs = nullptr;
     bool m_manualAtTrunk = false;
+    ActivityWidget *m_activity = nullptr;
 };
 
 } // namespace korvel

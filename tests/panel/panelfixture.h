@@ -35,24 +35,6 @@ inline SimChannel panelChannel(qint64 f, const char *tag, int mode = 0, int dela
     return c;
 }
 
-// The port's view of the poller's manual clock, counted from the simulator's creation. The
-// poller never waits on the port, so sleeping only moves the manual clock forward.
-class PanelLineClock : public LineClock
-{
-public:
-    PanelLineClock(ManualPanelClock &clock, TimePoint origin) : m_clock(clock), m_origin(origin) {}
-    TimePoint now() const override { return m_origin + std::chrono::milliseconds(m_clock.nowMs()); }
-    void sleepUntil(TimePoint t) override
-    {
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - m_origin).count();
-        m_clock.setMs(std::max<qint64>(ms, m_clock.nowMs()));
-    }
-
-private:
-    ManualPanelClock &m_clock;
-    TimePoint m_origin;
-};
-
 class PanelFixture
 {
 public:
@@ -102,7 +84,7 @@ public:
 
     ManualPanelClock clock;
     std::shared_ptr<ScannerSimulator> sim;
-    PanelLineClock lineClock;
+    ManualLineClock lineClock;
     SimulatorLinePort port;
     std::unique_ptr<PanelPoller> poller;
     QStringList messages;

@@ -23,6 +23,7 @@ struct WindowFixture
     TestEnv env;
     ManualPanelClock clock;
     std::shared_ptr<ScannerSimulator> sim = std::make_shared<ScannerSimulator>(Model::BC785D);
+    ManualLineClock lineClock{clock, sim->created()};
     std::unique_ptr<PanelWindow> window;
 
     WindowFixture()
@@ -41,7 +42,7 @@ struct WindowFixture
         t.frequency = 1550150;
         sim->module<PanelSimModule>()->setActivity({t});
         auto port = std::make_unique<SimulatorLinePort>(sim, QStringLiteral("test"));
-        port->setClock([this] { return sim->created() + std::chrono::milliseconds(clock.nowMs()); });
+        port->setClock(lineClock);
         window = std::make_unique<PanelWindow>(env.session, std::move(port), &clock);
     }
 
