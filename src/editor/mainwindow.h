@@ -38,6 +38,15 @@ public:
     // The action of that objectName (every menu and toolbar entry has one); null when unknown.
     QAction *action(const QString &objectName) const;
     QList<QAction *> allActions() const { return m_actions.values(); }
+    // The actions no feature serves; they answer with a placeholder message.
+    QList<QAction *> unclaimedActions() const
+    {
+        QList<QAction *> out;
+        for (QAction *a : m_actions)
+            if (!m_claimed.contains(a))
+                out << a;
+        return out;
+    }
     MemoryGrid *grid() const { return m_grid; }
     EditorStrip *strip() const { return m_strip; }
     TableEditor &tableEditor() { return m_editor; }

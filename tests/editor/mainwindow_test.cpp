@@ -62,11 +62,16 @@ TEST_F(WindowTest, EveryNamedActionExistsAndUnclaimedOnesReachThePlaceholder)
         EXPECT_TRUE(a->objectName().startsWith(QLatin1String("act"))) << a->objectName().toStdString();
     }
 
-    // An action nobody serves yet answers with the one placeholder message.
-    env.prompter.shown.clear();
-    win->action(QStringLiteral("actVirtualControl"))->trigger();
-    ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This feature is not available yet."));
+    // An action nobody serves answers with the one placeholder message.
+    for (QAction *a : win->unclaimedActions()) {
+        env.prompter.shown.clear();
+        a->trigger();
+        ASSERT_EQ(env.prompter.shown.size(), 1) << a->objectName().toStdString();
+        EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("This feature is not available yet."));
+    }
+    // The menu items a user reaches with a purpose are all served.
+    for (const char *name : {"actVirtualControl", "actDirectTune", "actRadioReferenceWebservice", "actPrint"})
+        EXPECT_FALSE(win->unclaimedActions().contains(win->action(QString::fromLatin1(name)))) << name;
 }
 
 // The menu entries by their exact captions, under their menus, with their shortcuts.
