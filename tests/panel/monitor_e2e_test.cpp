@@ -18,7 +18,7 @@ const QString simBinary = QStringLiteral(KORVEL_BIN_DIR "/tools/korvel-scanner-s
 const QString cliBinary = QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli");
 
 // A scanner whose bank 1 holds 155.0150 and 460.1250, scanned; the activity file puts
-// 155.0150 on the air from 2 s to 5 s.
+// 155.0150 on the air from 2 s to 5 s and 460.1250 from 6 s to 8 s.
 struct SimulatorRun
 {
     QTemporaryDir dir;
@@ -45,7 +45,7 @@ struct SimulatorRun
         writeMemFile(image, settings, dir.filePath("scanner.mem"));
         QFile activity(dir.filePath("activity.txt"));
         activity.open(QIODevice::WriteOnly);
-        activity.write("# start duration MHz\n2 3 155.0150\n");
+        activity.write("# start duration MHz\n2 3 155.0150\n6 2 460.1250\n");
         activity.close();
         sim.start(simBinary, {"--model", "BC785D", "--load", dir.filePath("scanner.mem"), "--activity",
                               dir.filePath("activity.txt")});
@@ -59,25 +59,45 @@ struct SimulatorRun
     }
 };
 
-TEST(MonitorEndToEnd, ShowsTheStopWithBusyAndScanningAfterIt)
+TEST(MonitorEndToEnd, ShowsEachStopAndLogsEachTransmissionOnce)
 {
     SimulatorRun run;
     ASSERT_FALSE(run.device.isEmpty()) << "simulator did not start";
+    const QString logPath = run.dir.filePath("act.csv");
     QProcess cli;
     cli.start(cliBinary, {"--home", run.dir.filePath("home"), "--user-config", run.dir.filePath("config"),
-                          "--model", "BC785D", "monitor", "--port", run.device, "--seconds", "8"});
+                          "--model", "BC785D", "monitor", "--port", run.device, "--seconds", "10", "--log", logPath});
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().constData();
     const QStringList lines = QString::fromLocal8Bit(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    int busyAt = -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1String("| 0155.0150 | CH 0001 | BANK 1 | BUSY |")) && busyAt < 0)
-            busyAt = i;
-    ASSERT_GE(busyAt, 0) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines[busyAt].contains(QLatin1String("County Dispatch")));
+    const QString all = lines.join(QLatin1Char('\n'));
+    auto firstWith = [&](const char *text) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QLatin1String(text)))
+                return i;
+        return -1;
+    };
+    const int first = firstWith("| 0155.0150 | CH 0001 | BANK 1 | BUSY |");
+    const int second = firstWith("| 0460.1250 | CH 0002 | BANK 1 | BUSY |");
+    ASSERT_GE(first, 0) << all.toStdString();
+    ASSERT_GT(second, first) << all.toStdString();
+    EXPECT_TRUE(lines[first].contains(QLatin1String("County Dispatch")));
+    EXPECT_TRUE(lines[second].contains(QLatin1String("City PD")));
     EXPECT_TRUE(lines.first().contains(QLatin1String("| Scan Mode | SCANNING |")));
-    EXPECT_TRUE(lines.last().contains(QLatin1String("| SCANNING |"))) << "scanning again after the transmission";
-    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QLatin1String("0460.1250")));
+    EXPECT_TRUE(lines.mid(first, second - first).join(QLatin1Char('\n')).contains(QLatin1String("| SCANNING |")))
+        << "scanning between the transmissions";
+    EXPECT_TRUE(lines.last().contains(QLatin1String("| SCANNING |"))) << "scanning again after the transmissions";
+
+    // The activity log: its first line, then the frequency hit of each transmission once.
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList records = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(records.size(), 3) << records.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(records[0], QStringLiteral("KORVEL,Vandrel, The Netherlands"));
+    EXPECT_TRUE(records[1].startsWith(QStringLiteral("SCAN , 1:Police , 0001:County Dispatch , 0155.0150 ,")))
+        << records[1].toStdString();
+    EXPECT_TRUE(records[2].startsWith(QStringLiteral("SCAN , 1:Police , 0002:City PD , 0460.1250 ,")))
+        << records[2].toStdString();
 }
 
 TEST(MonitorEndToEnd, UsageErrors)
