@@ -6,6 +6,8 @@
 
 #include "panelstate.h"
 
+#include "search/searchpresets.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -68,10 +70,6 @@ enum class ActiveGroup { ScanBanks, SearchBanks, ScanLists };
 // "SB ", "CB " or "IS " followed by the letters of the numbers active after the toggle.
 QByteArray toggleCommand(ActiveGroup group, std::array<bool, 10> flags, int number /*1..10*/);
 
-struct SearchPreset
-{
-    QString start, end, mode, step, tag;
-};
 // Programs search bank J with the preset and starts searching (inside pause/resume).
 KeySequence presetSearchSequence(const SearchPreset &preset, int pauseMs);
 // The pause between its commands: delay3 at 4800 baud, delay2 at 9600, else the command delay.

@@ -2,6 +2,8 @@
 
 #include "activitywidget.h"
 #include "lcdwidget.h"
+#include "panelstatuswindow.h"
+#include "volumeknobwidget.h"
 
 #include "core/prompter.h"
 #include "core/session.h"
@@ -12,10 +14,10 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDial>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -77,6 +80,7 @@ public:
         setMinimumWidth(22);
         setFrameShape(QFrame::Box);
     }
+    bool isActive() const { return property("active").toBool(); }
     void setActive(bool on)
     {
         const QString style = QStringLiteral("QLabel { color: %1; background: black; }")
@@ -176,6 +180,7 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     m_tabs = new QTabWidget(central);
     m_tabs->setObjectName(QStringLiteral("panelTabs"));
     m_tabs->addTab(buildTuneAndRows(), QStringLiteral("Tune && Banks"));
+    m_tabs->addTab(buildPresetSearch(), QStringLiteral("Preset Search"));
     m_tabs->addTab(buildOptions(), QStringLiteral("Options"));
     m_tabs->addTab(buildDisplaySettings(), QStringLiteral("Display"));
     if (!audio)
@@ -217,6 +222,14 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     connect(m_poller.get(), &PanelPoller::message, this, [this](const QString &text) {
         if (m_session.prompter)
             m_session.prompter->message(text);
+    });
+
+    m_statusWindow = std::make_unique<PanelStatusWindow>();
+    connect(m_statusWindow.get(), &PanelStatusWindow::restoreRequested, this, [this] {
+        closeStatusWindow();
+        showNormal();
+        raise();
+        activateWindow();
     });
 
     applyAppearance();
@@ -293,24 +306,10 @@ QWidget *PanelWindow::buildKeys()
         m_functionKeys[i] = k;
         fn->addWidget(k, i / 5, i % 5);
     }
-    m_volume = new QDial(fnBox);
-    m_volume->setObjectName(QStringLiteral("volumeKnob"));
-    m_volume->setRange(0, 360);
-    m_volume->setWrapping(true);
-    m_volume->setSingleStep(25);
-    m_volume->setFixedSize(64, 64);
-    connect(m_volume, &QDial::valueChanged, this, [this](int v) {
-        int delta = v - m_volumeValue;
-        if (delta > 180)
-            delta -= 360;
-        if (delta < -180)
-            delta += 360;
-        m_volumeValue = v;
-        if (delta > 0)
-            m_poller->pressFunctionKey(FnVUp);
-        else if (delta < 0)
-            m_poller->pressFunctionKey(FnVDown);
-    });
+    m_volume = new VolumeKnobWidget(fnBox);
+    connect(m_volume, &VolumeKnobWidget::volumeDown, this, [this] { m_poller->pressFunctionKey(FnVDown); });
+    connect(m_volume, &VolumeKnobWidget::volumeUp, this, [this] { m_poller->pressFunctionKey(FnVUp); });
+    connect(m_volume, &VolumeKnobWidget::doubleClicked, this, [this] { m_poller->pressFunctionKey(FnChFreq); });
     fn->addWidget(m_volume, 0, 5, 2, 1);
     row->addWidget(fnBox);
     return box;
@@ -335,12 +334,17 @@ QWidget *PanelWindow::buildTuneAndRows()
     tuneRow->addStretch();
     v->addLayout(tuneRow);
 
+    auto *columns = new QHBoxLayout;
+    auto *rowsBox = new QVBoxLayout;
+    columns->addLayout(rowsBox, 1);
+    columns->addWidget(buildTrunkLists(w));
+    v->addLayout(columns);
     static const char *const titles[3] = {"Active Scanbanks (use double click to toggle):",
                                           "Active Searchbanks (use double click to toggle):",
                                           "Active Scanlists (use double click to toggle):"};
     static const char *const names[3] = {"scanBank", "searchBank", "scanList"};
     for (int g = 0; g < 3; ++g) {
-        v->addWidget(new QLabel(QString::fromLatin1(titles[g]), w));
+        rowsBox->addWidget(new QLabel(QString::fromLatin1(titles[g]), w));
         auto *row = new QHBoxLayout;
         for (int n = 1; n <= 10; ++n) {
             auto *l = new ActiveRowLabel(QString::number(n), [this, g, n] { toggleActiveNumber(g, n); });
@@ -349,10 +353,81 @@ QWidget *PanelWindow::buildTuneAndRows()
             row->addWidget(l);
         }
         row->addStretch();
-        v->addLayout(row);
+        rowsBox->addLayout(row);
     }
-    v->addStretch();
+    rowsBox->addStretch();
     return w;
+}
+
+QWidget *PanelWindow::buildTrunkLists(QWidget *parent)
+{
+    // The trunk ID lists of banks 1..10. The scanner offers no command for them: a double
+    // click only marks a number for the user's own reference.
+    auto *box = new QGroupBox(QStringLiteral("Trunk Lists:"), parent);
+    box->setObjectName(QStringLiteral("trunkLists"));
+    auto *grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(1);
+    grid->setVerticalSpacing(1);
+    for (int bank = 1; bank <= 10; ++bank) {
+        auto *caption = new QLabel(QStringLiteral("Bank %1").arg(bank), box);
+        grid->addWidget(caption, bank - 1, 0);
+        for (int n = 1; n <= 10; ++n) {
+            auto *l = new ActiveRowLabel(QString::number(n), [this, bank, n] {
+                ActiveRowLabel *self = m_trunkLists[bank - 1][n - 1];
+                self->setActive(!self->isActive());
+            });
+            l->setObjectName(QStringLiteral("trunkList%1_%2").arg(bank).arg(n));
+            l->setActive(true);
+            m_trunkLists[bank - 1][n - 1] = l;
+            grid->addWidget(l, bank - 1, n);
+        }
+    }
+    return box;
+}
+
+QWidget *PanelWindow::buildPresetSearch()
+{
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    v->addWidget(new QLabel(QStringLiteral("Search presets (double click to search the range with search bank 10):"), w));
+    m_presetGrid = new QTableWidget(MaxSearchPresets, 5, w);
+    m_presetGrid->setObjectName(QStringLiteral("presetGrid"));
+    m_presetGrid->setHorizontalHeaderLabels({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Mode"),
+                                             QStringLiteral("Step"), QStringLiteral("Tag")});
+    m_presetGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_presetGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_presetGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList numbers;
+    for (int r = 1; r <= MaxSearchPresets; ++r)
+        numbers << QString::number(r);
+    m_presetGrid->setVerticalHeaderLabels(numbers);
+    m_presetGrid->verticalHeader()->setMinimumWidth(500 / TwipsPerPixel);
+    m_presetGrid->verticalHeader()->setDefaultSectionSize(m_presetGrid->fontMetrics().height() + 4);
+    const int widths[5] = {1200, 1200, 600, 600, 3300};
+    for (int c = 0; c < 5; ++c)
+        m_presetGrid->setColumnWidth(c, widths[c] / TwipsPerPixel);
+    m_presetGrid->horizontalHeader()->setStretchLastSection(true);
+
+    m_presets = readSearchPresets(m_session.paths);
+    for (int r = 0; r < m_presets.size() && r < MaxSearchPresets; ++r) {
+        const SearchPreset &p = m_presets[r];
+        if (p.isEmpty())
+            continue;
+        const QString cells[5] = {p.start, p.end, p.mode, p.step, p.tag};
+        for (int c = 0; c < 5; ++c)
+            m_presetGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    connect(m_presetGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { startPresetSearch(row + 1); });
+    v->addWidget(m_presetGrid);
+    return w;
+}
+
+bool PanelWindow::startPresetSearch(int row)
+{
+    if (row < 1 || row > m_presets.size() || m_presets[row - 1].isEmpty())
+        return false;
+    m_poller->startPresetSearch(m_presets[row - 1]);
+    return true;
 }
 
 QWidget *PanelWindow::buildOptions()
@@ -485,6 +560,8 @@ void PanelWindow::applyAppearance()
     const QString colours = QStringLiteral("color: %1; background: %2;").arg(e.foreground.name(), e.background.name());
     m_status->setStyleSheet(colours);
     m_busy->setProperty("colours", colours);
+    if (m_statusWindow)
+        m_statusWindow->setColours(e.foreground, e.background);
     centralWidget()->setStyleSheet(QString());
     QPalette p = palette();
     p.setColor(QPalette::Window, e.panel);
@@ -558,6 +635,10 @@ void PanelWindow::refresh()
 {
     const PanelState &s = m_poller->state();
     m_lcd->setLines(s.lines);
+    if (m_statusWindow) {
+        m_statusWindow->setLines(s.lines);
+        m_statusWindow->setBusy(s.busy);
+    }
     const PanelAppearance e = m_look.effective();
     m_busy->setStyleSheet(s.busy ? QStringLiteral("color: red; background: black; font-weight: bold;")
                                  : QStringLiteral("color: #404040; background: black;"));
@@ -583,6 +664,7 @@ void PanelWindow::shutDown()
         return;
     m_shutDown = true;
     m_poller->close();
+    closeStatusWindow();
     if (m_activity)
         m_activity->finish();
     const QRect g = geometry();
@@ -603,6 +685,39 @@ void PanelWindow::shutDown()
     writeAudioSettings(m_session.paths, m_audio);
     writeVfoSettings(m_session.paths, m_vfo);
     m_session.panelRunning = false;
+}
+
+void PanelWindow::showStatusWindow()
+{
+    if (m_shutDown || m_statusWindow->isVisible())
+        return;
+    m_statusWindow->setLines(m_poller->state().lines);
+    m_statusWindow->setBusy(m_poller->state().busy);
+    m_statusWindow->placeAt(m_vfo.statusLeft, m_vfo.statusTop, m_vfo.statusCustom);
+    m_statusWindow->show();
+}
+
+void PanelWindow::closeStatusWindow()
+{
+    if (!m_statusWindow || !m_statusWindow->isVisible())
+        return;
+    const QPoint at = m_statusWindow->pos();
+    m_vfo.statusLeft = std::max(0, at.x()) * TwipsPerPixel;
+    m_vfo.statusTop = std::max(0, at.y()) * TwipsPerPixel;
+    m_statusWindow->hide();
+}
+
+void PanelWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            if (m_session.settings.vcstat == 1)
+                showStatusWindow();
+        } else {
+            closeStatusWindow();
+        }
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void PanelWindow::closeEvent(QCloseEvent *event)

@@ -8,6 +8,8 @@
 #include "panel/panelpoller.h"
 #include "panel/panelsettings.h"
 
+#include "search/searchpresets.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -15,13 +17,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDial;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 
 namespace korvel {
 
@@ -29,6 +31,8 @@ class ActivityWidget;
 class LcdWidget;
 class Session;
 class ActiveRowLabel;
+class PanelStatusWindow;
+class VolumeKnobWidget;
 
 class PanelWindow : public QMainWindow
 {
@@ -52,18 +56,32 @@ public:
     // Redraws everything from the poller's state (also called on every decoded reply).
     void refresh();
     void toggleActiveNumber(int group, int number);
+    // The small status window (states2); it exists for as long as the panel does and shows
+    // while the panel is minimised with vcstat on.
+    PanelStatusWindow *statusWindow() const { return m_statusWindow.get(); }
+    VolumeKnobWidget *volumeKnob() const { return m_volume; }
+    // The search presets of SEARCH.TXT, rows 1..200.
+    QTableWidget *presetGrid() const { return m_presetGrid; }
+    // Programs search bank J with preset row 1..200 and starts searching; false for a row
+    // without a preset.
+    bool startPresetSearch(int row);
 
 signals:
     void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildKeys();
     QWidget *buildTuneAndRows();
     QWidget *buildOptions();
     QWidget *buildDisplaySettings();
+    QWidget *buildPresetSearch();
+    QWidget *buildTrunkLists(QWidget *parent);
+    void showStatusWindow();
+    void closeStatusWindow();
     void applyAppearance();
     void applyLayout(const KeyLayout &layout);
     void placeWindow();
@@ -90,10 +108,13 @@ private:
     std::array<QPushButton *, ModeKeyCount> m_modeKeys{};
     std::array<QPushButton *, KeypadCount> m_keypad{};
     std::array<QPushButton *, FunctionKeyCount> m_functionKeys{};
-    QDial *m_volume = nullptr;
-    int m_volumeValue = 0;
+    VolumeKnobWidget *m_volume = nullptr;
     QLineEdit *m_tuneBox = nullptr;
     std::array<std::array<ActiveRowLabel *, 10>, 3> m_rows{};
+    std::array<std::array<ActiveRowLabel *, 10>, 10> m_trunkLists{};
+    QVector<SearchPreset> m_presets;
+    QTableWidget *m_presetGrid = nullptr;
+    std::unique_ptr<PanelStatusWindow> m_statusWindow;
     QCheckBox *m_autoResume = nullptr;
     QComboBox *m_autoResumeDelay = nullptr;
     QCheckBox *m_keepRetrying = nullptr;

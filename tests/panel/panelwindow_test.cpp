@@ -1,10 +1,16 @@
 #include "panelfixture.h"
 
 #include "panel/lcdwidget.h"
+#include "panel/panelstatuswindow.h"
 #include "panel/panelwindow.h"
+#include "panel/volumeknobwidget.h"
+#include "core/folderfiles.h"
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -22,16 +30,29 @@ struct WindowFixture
 {
     TestEnv env;
     ManualPanelClock clock;
-    std::shared_ptr<ScannerSimulator> sim = std::make_shared<ScannerSimulator>(Model::BC785D);
-    ManualLineClock lineClock{clock, sim->created()};
+    std::shared_ptr<ScannerSimulator> sim;
+    ManualLineClock lineClock;
     std::unique_ptr<PanelWindow> window;
 
-    WindowFixture()
+    // before runs ahead of the window's construction (settings, files of the program folder).
+    // demo: the demo scanner's memory and its minute of traffic.
+    explicit WindowFixture(Model model = Model::BC785D, const std::function<void(TestEnv &)> &before = {},
+                           bool demo = false)
+        : sim(std::make_shared<ScannerSimulator>(model)), lineClock(clock, sim->created())
     {
-        env.session.settings.flags = ModelFlags::fromModel(Model::BC785D);
+        env.session.settings.flags = ModelFlags::fromModel(model);
         env.session.settings.delay1 = 25;
+        env.session.settings.baud = 19200;
         env.session.settings.qview = 0;
+        if (before)
+            before(env);
         sim->setPacing(true);
+        if (demo) {
+            loadDemoMemory(*sim);
+            sim->module<PanelSimModule>()->setActivity(demoActivity());
+            makeWindow();
+            return;
+        }
         sim->setChannel(1, panelChannel(1550150, "County Dispatch", 3));
         sim->setChannel(2, panelChannel(1554750, "NLEEC", 0));
         sim->setBankName(0, "Police");
@@ -41,6 +62,11 @@ struct WindowFixture
         t.durationS = 4;
         t.frequency = 1550150;
         sim->module<PanelSimModule>()->setActivity({t});
+        makeWindow();
+    }
+
+    void makeWindow()
+    {
         auto port = std::make_unique<SimulatorLinePort>(sim, QStringLiteral("test"));
         port->setClock(lineClock);
         window = std::make_unique<PanelWindow>(env.session, std::move(port), &clock);
@@ -67,6 +93,16 @@ struct WindowFixture
             out << all[i];
         return out;
     }
+    // Only the key presses among them (the polls left out).
+    QByteArrayList keysSince(int from) const
+    {
+        QByteArrayList keys;
+        for (const QByteArray &c : commandsSince(from))
+            if (c.startsWith("KEY"))
+                keys << c;
+        return keys;
+    }
+    int mark() const { return int(sim->commands().size()); }
 };
 
 } // namespace
@@ -188,4 +224,290 @@ TEST(PanelWindow, SettingsFilesAndAppearance)
     EXPECT_EQ(back.fontSize, 24);
     EXPECT_EQ(back.foreground, QColor(255, 128, 0));
     EXPECT_EQ(readPanelAppearance(env.session.paths, false).effective().foreground, QColor(Qt::cyan));
+}
+
+namespace {
+
+void saveScreenshot(QWidget &w, const char *name)
+{
+    if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS"))
+        w.grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace
+
+TEST(PanelWindow, StatusWindowStandsInForTheMinimisedPanel)
+{
+    WindowFixture f(Model::BC785D, [](TestEnv &env) { env.session.settings.vcstat = 1; });
+    PanelWindow &w = *f.window;
+    w.show();
+    w.start();
+    f.runUntil(6000); // stopped on the transmission
+    PanelStatusWindow *st = w.statusWindow();
+    ASSERT_NE(st, nullptr);
+    EXPECT_FALSE(st->isVisible()) << "only while the panel is minimised";
+
+    w.showMinimized();
+    ASSERT_TRUE(st->isVisible());
+    EXPECT_TRUE(st->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(st->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(st->pos(), st->defaultPosition()) << "bottom-right corner by default";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(st->frameGeometry().right(), screen.right());
+    EXPECT_EQ(screen.bottom() - st->frameGeometry().bottom(), 500 / 15);
+    EXPECT_EQ(st->findChild<QLabel *>(QStringLiteral("statusLine1"))->font().pointSize(), 12);
+    const QFontMetrics metrics(st->findChild<QLabel *>(QStringLiteral("statusLine1"))->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")))
+        << "a fixed-width font, not " << qPrintable(st->fontFamily());
+    EXPECT_TRUE(st->busy());
+    EXPECT_EQ(st->lineText(1).left(9), QStringLiteral("0155.0150"));
+    EXPECT_EQ(st->lineText(2).trimmed(), QStringLiteral("County Dispatch"));
+    EXPECT_EQ(st->palette().color(QPalette::WindowText), QColor(Qt::cyan));
+    saveScreenshot(*st, "statuswindow.png");
+
+    // It follows the display: the transmission ends, the scanner scans again.
+    f.runUntil(12000);
+    EXPECT_FALSE(st->busy());
+    EXPECT_EQ(st->lineText(1), QStringLiteral("SCANNING"));
+
+    // A double click on a line brings the panel back and closes the status window.
+    QTest::mouseDClick(st, Qt::LeftButton, {}, st->findChild<QLabel *>(QStringLiteral("statusLine2"))->geometry().center());
+    EXPECT_FALSE(st->isVisible());
+    EXPECT_FALSE(w.isMinimized());
+
+    // Restoring the panel itself closes it too.
+    w.showMinimized();
+    EXPECT_TRUE(st->isVisible());
+    w.showNormal();
+    EXPECT_FALSE(st->isVisible());
+
+    // Moved by the user, then "X": the panel is back, the place is kept in vfo.ini.
+    w.showMinimized();
+    ASSERT_TRUE(st->isVisible());
+    st->move(100, 120);
+    QTest::mouseClick(st->findChild<QWidget *>(QStringLiteral("statusClose")), Qt::LeftButton);
+    EXPECT_FALSE(st->isVisible());
+    EXPECT_FALSE(w.isMinimized());
+
+    w.close();
+    const QString vfo = f.env.readHomeFile(QStringLiteral("vfo.ini"));
+    EXPECT_TRUE(vfo.contains(QStringLiteral("[statuswindow]\r\nleft=1500\r\ntop=1800\r\ncustom=0\r\n"))) << qPrintable(vfo);
+}
+
+TEST(PanelWindow, StatusWindowPlaces)
+{
+    // Without vcstat the minimised panel shows nothing else.
+    {
+        WindowFixture f;
+        f.window->show();
+        f.window->start();
+        f.window->showMinimized();
+        EXPECT_FALSE(f.window->statusWindow()->isVisible());
+    }
+    // custom = 1: the saved place; custom = 0: the corner whatever is saved.
+    for (int custom : {1, 0}) {
+        WindowFixture f(Model::BC785D, [custom](TestEnv &env) {
+            env.session.settings.vcstat = 1;
+            env.writeHomeFile(QStringLiteral("vfo.ini"), {"[statuswindow]", "left=3000", "top=1500",
+                                                          QStringLiteral("custom=%1").arg(custom)});
+        });
+        f.window->show();
+        f.window->start();
+        f.window->showMinimized();
+        PanelStatusWindow *st = f.window->statusWindow();
+        ASSERT_TRUE(st->isVisible());
+        EXPECT_EQ(st->pos(), custom == 1 ? QPoint(200, 100) : st->defaultPosition()) << custom;
+    }
+}
+
+TEST(PanelWindow, PresetSearchFromTheGrid)
+{
+    WindowFixture f(Model::BC785D, [](TestEnv &env) {
+        env.writeHomeFile(QStringLiteral("SEARCH.TXT"),
+                          {"Search presets", "start,end,mode,step,tag", "---", "108,136.9917,AM,12.5,Air Band",
+                           "0,0,FM,5,Nothing", "162.4,162.55,FM,25,NOAA Weather"});
+    });
+    PanelWindow &w = *f.window;
+    QTableWidget *grid = w.presetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 200);
+    const QStringList headers{"Start", "End", "Mode", "Step", "Tag"};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
+    EXPECT_EQ(grid->verticalHeaderItem(199)->text(), QStringLiteral("200"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("0108.0000"));
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("Air Band"));
+    EXPECT_EQ(grid->item(1, 0), nullptr) << "a preset starting at 0 stays empty";
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("25"));
+    EXPECT_EQ(grid->item(3, 0), nullptr);
+
+    w.show();
+    w.start();
+    f.runUntil(2500);
+    QTabWidget *tabs = w.findChild<QTabWidget *>(QStringLiteral("panelTabs"));
+    tabs->setCurrentWidget(grid->parentWidget());
+    saveScreenshot(w, "panel-presets.png");
+
+    // An empty row starts nothing.
+    int mark = f.mark();
+    EXPECT_FALSE(w.startPresetSearch(2));
+    EXPECT_FALSE(w.startPresetSearch(4));
+    f.runUntil(3000);
+    for (const QByteArray &c : f.commandsSince(mark))
+        EXPECT_FALSE(c.startsWith("KEY") || c.startsWith("LL")) << c.constData();
+
+    // A double click on row 3: polling pauses, the nine commands go out one pause apart (the
+    // command delay at 19200 baud), then polling resumes.
+    f.runUntil(3100);
+    grid->scrollToItem(grid->item(2, 1));
+    const QRect cell = grid->visualItemRect(grid->item(2, 1));
+    mark = f.mark();
+    // A real double click: the press selects the row, the second press double-clicks it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(f.commandsSince(mark).isEmpty()) << "the first command waits its pause";
+    f.runUntil(3100 + 25 * 4 + 5);
+    EXPECT_EQ(f.commandsSince(mark), QByteArrayList({"KEY07", "LL01624000 J", "LU01625500 J", "TA S J NOAA Weather"}))
+        << "the window is not blocked while the sequence runs";
+    f.runUntil(3100 + 25 * 9 + 5);
+    const QByteArrayList expected{"KEY07",  "LL01624000 J", "LU01625500 J", "TA S J NOAA Weather", "KEY01",
+                                  "KEY09",  "CB J",         "RM FM",        "ST 25K"};
+    EXPECT_EQ(f.commandsSince(mark).mid(0, 9), expected);
+    f.runUntil(6000);
+    const QByteArrayList after = f.commandsSince(mark).mid(9);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after.first(), QByteArray("LCD")) << "polling resumes from the display";
+    EXPECT_TRUE(after.contains("MD"));
+    EXPECT_EQ(w.poller().state().retryCount, 0);
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("statusLine"))->text(), QStringLiteral("Limit Search"));
+    w.close();
+}
+
+TEST(PanelWindow, TrunkListsToggleOnlyTheirColour)
+{
+    WindowFixture f;
+    PanelWindow &w = *f.window;
+    w.show();
+    w.start();
+    f.runUntil(1500);
+    auto *box = w.findChild<QWidget *>(QStringLiteral("trunkLists"));
+    ASSERT_NE(box, nullptr);
+    for (int bank = 1; bank <= 10; ++bank)
+        for (int n = 1; n <= 10; ++n)
+            ASSERT_NE(w.findChild<QLabel *>(QStringLiteral("trunkList%1_%2").arg(bank).arg(n)), nullptr);
+    QLabel *l = w.findChild<QLabel *>(QStringLiteral("trunkList3_7"));
+    QLabel *other = w.findChild<QLabel *>(QStringLiteral("trunkList3_8"));
+    const bool before = l->property("active").toBool();
+    const int mark = f.mark();
+    QTest::mouseDClick(l, Qt::LeftButton);
+    EXPECT_NE(l->property("active").toBool(), before);
+    EXPECT_EQ(other->property("active").toBool(), before);
+    EXPECT_TRUE(f.commandsSince(mark).isEmpty()) << "nothing goes to the scanner";
+    f.runUntil(4000); // polls do not touch it
+    EXPECT_NE(l->property("active").toBool(), before);
+    QTest::mouseDClick(l, Qt::LeftButton);
+    EXPECT_EQ(l->property("active").toBool(), before);
+    w.close();
+}
+
+TEST(PanelWindow, VolumeKnobRepeatsWhileHeld)
+{
+    struct Case
+    {
+        Model model;
+        bool knob;
+        QByteArray chFreq;
+    };
+    for (const Case &c : {Case{Model::BC296D, true, "KEY14H"}, Case{Model::UBC3300, true, "KEY07H"},
+                          Case{Model::BC796D, true, "KEY14"}, Case{Model::BC785D, false, {}},
+                          Case{Model::BC250D, false, {}}}) {
+        SCOPED_TRACE(int(c.model));
+        WindowFixture f(c.model);
+        PanelWindow &w = *f.window;
+        w.show();
+        w.start();
+        f.runUntil(2500);
+        VolumeKnobWidget *knob = w.volumeKnob();
+        ASSERT_NE(knob, nullptr);
+        EXPECT_EQ(knob->isVisible(), c.knob);
+        if (!c.knob) {
+            w.close();
+            continue;
+        }
+        if (c.model == Model::BC296D)
+            saveScreenshot(w, "panel-bc296d.png");
+
+        // Left button held: V DOWN at once and then every 100 ms, 25 degrees each.
+        int mark = f.mark();
+        QTest::mousePress(knob, Qt::LeftButton);
+        EXPECT_EQ(f.keysSince(mark), QByteArrayList({"KEY16"}));
+        EXPECT_EQ(knob->angle(), 335);
+        QDeadlineTimer deadline(5000);
+        while (f.keysSince(mark).size() < 4 && !deadline.hasExpired())
+            QTest::qWait(20);
+        QTest::mouseRelease(knob, Qt::LeftButton);
+        const QByteArrayList down = f.keysSince(mark);
+        ASSERT_GE(down.size(), 4);
+        EXPECT_EQ(down, QByteArrayList(down.size(), "KEY16"));
+        EXPECT_EQ(knob->angle(), ((360 - 25 * int(down.size())) % 360 + 360) % 360);
+        EXPECT_FALSE(knob->repeating());
+        QTest::qWait(250);
+        EXPECT_EQ(f.keysSince(mark).size(), down.size()) << "releasing stops";
+
+        // Right button: V UP.
+        mark = f.mark();
+        const int angle = knob->angle();
+        QTest::mousePress(knob, Qt::RightButton);
+        deadline = QDeadlineTimer(5000);
+        while (f.keysSince(mark).size() < 2 && !deadline.hasExpired())
+            QTest::qWait(20);
+        QTest::mouseRelease(knob, Qt::RightButton);
+        const QByteArrayList up = f.keysSince(mark);
+        ASSERT_GE(up.size(), 2);
+        EXPECT_EQ(up, QByteArrayList(up.size(), "KEY15"));
+        EXPECT_EQ(knob->angle(), (angle + 25 * int(up.size())) % 360);
+
+        // A double click: CH/FREQ of the model, and no repeat left running.
+        mark = f.mark();
+        QTest::mouseDClick(knob, Qt::LeftButton);
+        const QByteArrayList keys = f.keysSince(mark);
+        ASSERT_FALSE(keys.isEmpty());
+        EXPECT_EQ(keys.last(), c.chFreq);
+        EXPECT_EQ(keys.count(c.chFreq), 1);
+        EXPECT_FALSE(knob->repeating());
+        w.close();
+    }
+}
+
+TEST(PanelWindow, DemoScannerWithEveryPart)
+{
+    // The demo scanner (its memory and its minute of traffic) behind a BC296D panel with the
+    // program folder's default search presets; KORVEL_SCREENSHOTS=DIR saves the looks.
+    WindowFixture f(
+        Model::BC296D,
+        [](TestEnv &env) {
+            env.session.settings.vcstat = 1;
+            installDefaultSearchPresets(env.session.paths);
+        },
+        true);
+    PanelWindow &w = *f.window;
+    w.show();
+    w.start();
+    f.runUntil(8000);
+    EXPECT_TRUE(w.poller().state().busy);
+    EXPECT_EQ(w.display()->lines()[1].text.left(9), QStringLiteral("0155.4750"));
+    EXPECT_TRUE(w.volumeKnob()->isVisible());
+    EXPECT_NE(w.presetGrid()->item(0, 0), nullptr) << "the default presets are listed";
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("panelTabs"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        saveScreenshot(w, qPrintable(QStringLiteral("demo-panel-tab%1.png").arg(i)));
+    }
+    w.showMinimized();
+    ASSERT_TRUE(w.statusWindow()->isVisible());
+    EXPECT_TRUE(w.statusWindow()->busy());
+    EXPECT_EQ(w.statusWindow()->lineText(1).left(9), QStringLiteral("0155.4750"));
+    saveScreenshot(*w.statusWindow(), "demo-statuswindow.png");
+    w.showNormal();
+    w.close();
 }
