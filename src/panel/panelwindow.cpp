@@ -418,6 +418,14 @@ QWidget *PanelWindow::buildPresetSearch()
             m_presetGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     connect(m_presetGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { startPresetSearch(row + 1); });
+    // Enter on a row does the same from the keyboard.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), m_presetGrid, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (m_presetGrid->currentRow() >= 0)
+                startPresetSearch(m_presetGrid->currentRow() + 1);
+        });
+    }
     v->addWidget(m_presetGrid);
     return w;
 }

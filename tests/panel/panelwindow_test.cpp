@@ -85,6 +85,8 @@ struct WindowFixture
         clock.setMs(std::max(ms, clock.nowMs()));
     }
 
+    void runFor(qint64 ms) { runUntil(clock.nowMs() + ms); }
+
     QByteArrayList commandsSince(int from) const
     {
         QByteArrayList out;
@@ -380,6 +382,17 @@ TEST(PanelWindow, PresetSearchFromTheGrid)
     EXPECT_TRUE(after.contains("MD"));
     EXPECT_EQ(w.poller().state().retryCount, 0);
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("statusLine"))->text(), QStringLiteral("Limit Search"));
+
+    // From the keyboard: Enter on row 1.
+    QApplication::setActiveWindow(&w);
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    mark = f.mark();
+    QTest::keyClick(grid, Qt::Key_Return);
+    f.runFor(25 * 9 + 5);
+    EXPECT_EQ(f.commandsSince(mark).mid(0, 9),
+              QByteArrayList({"KEY07", "LL01080000 J", "LU01369917 J", "TA S J Air Band", "KEY01", "KEY09", "CB J",
+                              "RM AM", "ST 12.5K"}));
     w.close();
 }
 
