@@ -93,6 +93,9 @@ PanelStatusWindow::PanelStatusWindow(QWidget *parent)
     m_close->setObjectName(QStringLiteral("statusClose"));
     m_close->setText(QStringLiteral("X"));
     m_close->setAutoRaise(true);
+    QFont closeFont = font;
+    closeFont.setBold(true);
+    m_close->setFont(closeFont);
     m_close->setToolTip(QStringLiteral("Back to the control panel"));
     connect(m_close, &QToolButton::clicked, this, &PanelStatusWindow::restoreRequested);
     grid->addWidget(m_close, 0, 1, Qt::AlignRight | Qt::AlignTop);
