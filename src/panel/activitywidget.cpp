@@ -256,6 +256,27 @@ QWidget *ActivityWidget::buildAudio()
     path->addWidget(browse);
     v->addLayout(path);
 
+    // The sound input: the system's default or one the system offers. Kept as a setting.
+    auto *inputRow = new QHBoxLayout;
+    inputRow->addWidget(new QLabel(QStringLiteral("Sound input:"), box));
+    m_input = new QComboBox(box);
+    m_input->setObjectName(QStringLiteral("audioInput"));
+    m_input->addItem(QStringLiteral("System default"), QByteArray());
+    for (const auto &[id, description] : QtAudioSampleSource::inputs())
+        m_input->addItem(description, id);
+    const QByteArray stored =
+        readRegistryText(m_session.paths, QStringLiteral("audiodevice"), QString()).toUtf8();
+    const int storedIndex = m_input->findData(stored);
+    m_input->setCurrentIndex(std::max(0, storedIndex));
+    m_recorder->setInputDevice(m_input->currentData().toByteArray());
+    connect(m_input, &QComboBox::currentIndexChanged, this, [this] {
+        const QByteArray id = m_input->currentData().toByteArray();
+        writeRegistryText(m_session.paths, QStringLiteral("audiodevice"), QString::fromUtf8(id));
+        m_recorder->setInputDevice(id);
+    });
+    inputRow->addWidget(m_input, 1);
+    v->addLayout(inputRow);
+
     m_recordOut = new QCheckBox(QStringLiteral("Use Record Out parameter"), box);
     m_recordOut->setObjectName(QStringLiteral("useRecordOut"));
     m_recordOut->setChecked(m_vfo.options[8] == 1);
@@ -378,6 +399,13 @@ void ActivityWidget::stopRecording()
     m_stop->hide();
     m_start->show();
     emit recordingOnChanged(false);
+}
+
+void ActivityWidget::properties()
+{
+    m_recorder->stopAndSave();
+    applyRecorderSettings();
+    m_input->setFocus();
 }
 
 void ActivityWidget::finish()

@@ -44,6 +44,10 @@ public:
     void stopRecording();
     // The panel closes: the log file is closed, a recording saved.
     void finish();
+    // Audio Recording > Properties: saves what is being recorded, takes up the current quality,
+    // delay and input, and shows the recorder's settings.
+    void properties();
+    QComboBox *inputChooser() const { return m_input; }
 
 signals:
     void recordingOnChanged(bool on);
@@ -80,6 +84,7 @@ private:
     QLabel *m_delayValue = nullptr;
     QLineEdit *m_audioPath = nullptr;
     QLabel *m_recState = nullptr;
+    QComboBox *m_input = nullptr;
 };
 
 } // namespace korvel

@@ -227,6 +227,19 @@ void AudioRecorder::stopListening()
     m_listening = false;
 }
 
+void AudioRecorder::setInputDevice(const QByteArray &id)
+{
+    if (id == m_inputDevice)
+        return;
+    m_inputDevice = id;
+    stopAndSave();
+    const bool listening = m_listening;
+    stopListening();
+    m_source->setDevice(id);
+    if (listening)
+        startListening();
+}
+
 void AudioRecorder::setOn(bool on)
 {
     if (on == m_on)

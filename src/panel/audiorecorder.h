@@ -39,6 +39,8 @@ public:
     virtual void stop() = 0;
     // False when the system has no input at all.
     virtual bool available() const { return true; }
+    // The input to use from the next start on; empty for the system's default.
+    virtual void setDevice(const QByteArray &id) { Q_UNUSED(id); }
 };
 
 // The system's sound input (QMediaDevices' default, or the device with the given id).
@@ -51,6 +53,7 @@ public:
     QByteArray takeSamples() override;
     void stop() override;
     bool available() const override;
+    void setDevice(const QByteArray &id) override { m_deviceId = id; }
     // The inputs the system offers: id and description.
     static QList<QPair<QByteArray, QString>> inputs();
 
@@ -110,6 +113,9 @@ public:
     bool isOn() const { return m_on; }
     bool isDisabled() const { return m_disabled; }
     bool isRecording() const { return m_writer.isOpen(); }
+    // Switches to another input (empty: the system's default); a recording in progress is saved.
+    void setInputDevice(const QByteArray &id);
+    QByteArray inputDevice() const { return m_inputDevice; }
     // The 25 ms trigger: `recordFlag` is the record field of the channel on the display.
     void tick(const PanelState &state, bool recordFlag);
     // Stops and saves now (panel closing, Properties).
@@ -144,6 +150,7 @@ private:
     bool m_disabled = false;
     bool m_listening = false;
     bool m_openFailed = false;
+    QByteArray m_inputDevice;
     qint64 m_releaseDue = -1;
     QDateTime m_start;
     QString m_frequency, m_id, m_channelTag, m_bankTag;

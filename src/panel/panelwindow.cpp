@@ -209,9 +209,8 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     QAction *properties = audioMenu->addAction(QStringLiteral("Properties"));
     properties->setObjectName(QStringLiteral("actAudioProperties"));
     connect(properties, &QAction::triggered, this, [this] {
-        // Saves what is being recorded and takes up the current quality and delay.
-        m_activity->recorder().stopAndSave();
         m_tabs->setCurrentWidget(m_activity);
+        m_activity->properties();
     });
     top->addWidget(m_tabs);
     setCentralWidget(central);

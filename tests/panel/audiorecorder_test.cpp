@@ -1,3 +1,4 @@
+#include "clocksource.h"
 #include "panelfixture.h"
 
 #include "panel/audiorecorder.h"
@@ -18,43 +19,6 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-// Samples on the panel's clock: a constant level, as many as the time since the last take.
-class ClockSource : public AudioSampleSource
-{
-public:
-    explicit ClockSource(const ManualPanelClock &clock) : m_clock(clock) {}
-    bool start(int rate, int bits, QString *) override
-    {
-        m_rate = rate;
-        m_bytes = bits / 8;
-        m_start = m_clock.nowMs();
-        m_given = 0;
-        m_running = true;
-        ++starts;
-        return true;
-    }
-    QByteArray takeSamples() override
-    {
-        if (!m_running)
-            return {};
-        const qint64 due = (m_clock.nowMs() - m_start) * m_rate / 1000;
-        const qint64 frames = due - m_given;
-        m_given = due;
-        return QByteArray(int(frames * m_bytes), char(0x40));
-    }
-    void stop() override { m_running = false; }
-    bool available() const override { return present; }
-
-    int starts = 0;
-    bool present = true;
-
-private:
-    const ManualPanelClock &m_clock;
-    int m_rate = 0, m_bytes = 1;
-    qint64 m_start = 0, m_given = 0;
-    bool m_running = false;
-};
 
 struct WavInfo
 {
@@ -262,21 +226,50 @@ TEST(AudioRecorder, RecordsAToneFromARealAudioServer)
         sf_write_short(f, s.data(), sf_count_t(s.size()));
         sf_close(f);
     }
-    // Qt's audio backend finds the server through the environment.
-    qputenv("PULSE_SERVER", server.toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QProcess player;
     player.setProcessEnvironment(env);
     // A short latency, or the null sink renders (and its monitor delivers) in two-second blocks.
     player.start(paplay, {"--latency-msec=50", "--device=korvel_null", tone});
 
+    // Qt's sound system connects once per process, to the server its environment names when
+    // first asked: the recording runs in a process of its own, started with this server.
     QDir out(dir.filePath(QStringLiteral("rec")));
     out.mkpath(QStringLiteral("."));
+    QProcessEnvironment childEnv = env;
+    childEnv.insert(QStringLiteral("KORVEL_RECORD_INTO"), out.path());
+    QProcess child;
+    child.setProcessEnvironment(childEnv);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=AudioRecorderChild.RecordsTwoSecondsOfBusy")});
+    const bool finished = child.waitForFinished(60000);
+    const QByteArray childOutput = child.readAll();
+    player.waitForFinished(5000);
+    daemon.terminate();
+    daemon.waitForFinished(3000);
+    ASSERT_TRUE(finished) << childOutput.toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << childOutput.toStdString();
+    ASSERT_TRUE(childOutput.contains("[  PASSED  ] 1 test")) << childOutput.toStdString();
+    const QStringList files = out.entryList({QStringLiteral("*.wav")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const WavInfo w = readWav(out.filePath(files[0]));
+    EXPECT_EQ(w.rate, 11025);
+    EXPECT_GT(w.frames, 11025 * 1.2) << "about two seconds of sound";
+    EXPECT_LT(w.frames, 11025 * 3.0);
+    EXPECT_GT(w.rms, 0.1) << "the tone is in the recording";
+}
+
+// The recording half of the test above, in its own process; skipped when run on its own.
+TEST(AudioRecorderChild, RecordsTwoSecondsOfBusy)
+{
+    const QString into = qEnvironmentVariable("KORVEL_RECORD_INTO");
+    if (into.isEmpty())
+        GTEST_SKIP() << "runs inside RecordsAToneFromARealAudioServer";
     SteadyPanelClock clock;
     AudioRecorder r(std::make_unique<QtAudioSampleSource>(), &clock);
     QStringList messages;
     QObject::connect(&r, &AudioRecorder::message, [&](const QString &m) { messages << m; });
-    r.setSettings({1, 200, out.path(), false});
+    r.setSettings({1, 200, into, false});
     // Recording is switched on well before the first transmission, as a user does: the sound
     // system needs a moment (about two seconds here) before the input delivers. Then two
     // seconds of BUSY.
@@ -289,15 +282,5 @@ TEST(AudioRecorder, RecordsAToneFromARealAudioServer)
         QThread::msleep(20);
     }
     r.stopAndSave();
-    player.waitForFinished(5000);
-    daemon.terminate();
-    daemon.waitForFinished(3000);
-    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(' ')).toStdString();
-    const QStringList files = out.entryList({QStringLiteral("*.wav")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const WavInfo w = readWav(out.filePath(files[0]));
-    EXPECT_EQ(w.rate, 11025);
-    EXPECT_GT(w.frames, 11025 * 1.2) << "about two seconds of sound";
-    EXPECT_LT(w.frames, 11025 * 3.0);
-    EXPECT_GT(w.rms, 0.1) << "the tone is in the recording";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(' ')).toStdString();
 }
