@@ -150,11 +150,15 @@ QString noScannerMessage(DetectPurpose purpose)
     return QStringLiteral("No scanner detected at comport. Check baudrate/comport is in remote mode");
 }
 
-QString noScannerMessage(DetectPurpose purpose, const QString &device, int baud)
+QString withTriedLine(const QString &message, const QString &device, int baud)
 {
     const QString tried = device.trimmed().isEmpty() ? QStringLiteral("(no device)") : device.trimmed();
-    return noScannerMessage(purpose) + QLatin1Char('\n') +
-           QStringLiteral("Tried %1 at %2 baud.").arg(tried).arg(baud);
+    return message + QLatin1Char('\n') + QStringLiteral("Tried %1 at %2 baud.").arg(tried).arg(baud);
+}
+
+QString noScannerMessage(DetectPurpose purpose, const QString &device, int baud)
+{
+    return withTriedLine(noScannerMessage(purpose), device, baud);
 }
 
 QString portBusyDuringQueryMessage()

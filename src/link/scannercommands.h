@@ -104,6 +104,8 @@ QString noScannerMessage(DetectPurpose purpose);
 // The same message with a second line naming the device and speed that were tried
 // ("Tried /dev/ttyUSB0 at 9600 baud."), so the user sees what to check in the set-up.
 QString noScannerMessage(DetectPurpose purpose, const QString &device, int baud);
+// A message followed by that second line.
+QString withTriedLine(const QString &message, const QString &device, int baud);
 QString portBusyDuringQueryMessage();
 
 // ---- channel commands

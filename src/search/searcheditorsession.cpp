@@ -60,7 +60,8 @@ bool SearchEditorSession::detect(const QString &failure)
         return false;
     if (!d.detected) {
         m_ui.busy(false);
-        m_ui.message(failure, QString(), Prompter::Icon::Critical);
+        m_ui.message(cmd::withTriedLine(failure, m_t.port().portName(), m_t.baud()), QString(),
+                     Prompter::Icon::Critical);
         return false;
     }
     m_flags = d.flags;

@@ -234,10 +234,12 @@ TEST(SearchEditorSession, NoScannerTexts)
     SearchRows rows;
     EXPECT_EQ(session.read(rows), SearchEditorSession::Result::NoScanner);
     EXPECT_EQ(session.send(rows), SearchEditorSession::Result::NoScanner);
+    // The message, then a line naming the device and speed that were tried.
+    const QString tried = QStringLiteral("\nTried test at 19200 baud.");
     EXPECT_EQ(rig.env.prompter.texts(),
               (QStringList{"No BC250/296/785/796 scanner detected at comport. Check baudrate/comport/ scanner is in "
-                           "remote mode",
-                           "No scanner detected at comport. Check baudrate/comport/BC250 is in remote mode"}));
+                           "remote mode" + tried,
+                           "No scanner detected at comport. Check baudrate/comport/BC250 is in remote mode" + tried}));
 }
 
 } // namespace
