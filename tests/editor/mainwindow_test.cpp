@@ -762,4 +762,19 @@ TEST_F(WindowTest, NewClearsTheGridAndNamesTheDocumentUntitled)
     EXPECT_TRUE(image().isEmptyChannel(0, 1));
 }
 
+// While the control panel holds the port, everything else that would open it is refused.
+TEST_F(WindowTest, ScannerWindowsAreRefusedWhileTheControlPanelRuns)
+{
+    openWindow(Model::BC785D);
+    env.session.panelRunning = true;
+    for (const char *name : {"actReadDataFromScanner", "actSendDataToScanner", "actRangeEditor",
+                             "actRs232CommunicationAndScannerModelSetup", "actOtherOptions"}) {
+        env.prompter.shown.clear();
+        win->action(QString::fromLatin1(name))->trigger();
+        ASSERT_EQ(env.prompter.shown.size(), 1) << name;
+        EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("Not possible while Virtual Control is running")) << name;
+    }
+    env.session.panelRunning = false;
+}
+
 } // namespace korvel::test
