@@ -5,7 +5,7 @@
 // cycle: the bytes of every command and reply on the wire x 10 / baud plus the prescribed
 // 25 ms poll interval per command.
 // PanelWindowStall: the longest gap of the window's event loop while the panel polls the
-// demo scanner in real time, and the process's CPU use meanwhile (the idle panel).
+// demo scanner in real time, and then the process's CPU use while the panel polls (no probe).
 
 #include "core/session.h"
 #include "panel/panelpoller.h"
@@ -123,7 +123,10 @@ void BM_PanelWindowStall(benchmark::State &state)
     static int argc = 1;
     static char arg0[] = "bench_panel";
     static char *argv[] = {arg0, nullptr};
-    static QApplication app(argc, argv);
+    // Made once and left to the end of the process: destroyed among the other statics at exit,
+    // it would outlive the input devices it owns.
+    static QApplication *app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     double worst = 0, cpu = 0;
     for (auto _ : state) {
         QTemporaryDir home;
@@ -139,6 +142,17 @@ void BM_PanelWindowStall(benchmark::State &state)
         PanelWindow window(session, std::make_unique<SimulatorLinePort>(sim, QStringLiteral("bench")));
         window.show();
         window.start();
+        // The window's own event loop for a while: QEventLoop::exec sleeps between events, as
+        // the program does (processEvents with a time limit would spin).
+        auto runFor = [](int ms) {
+            QEventLoop loop;
+            QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        // The window's first layout and paint (about 25 ms offscreen) belong to opening it,
+        // not to running it.
+        runFor(500);
+        // First the longest gap between the ticks of a 1 ms probe...
         QElapsedTimer gap;
         gap.start();
         QTimer probe;
@@ -148,17 +162,18 @@ void BM_PanelWindowStall(benchmark::State &state)
             gap.restart();
         });
         probe.start();
+        runFor(5000);
+        probe.stop();
+        // ...then the CPU the running panel uses on its own.
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        runFor(5000);
         cpu = (cpuSeconds() - cpu0) / (double(wall.elapsed()) / 1000.0);
-        probe.stop();
         window.close();
     }
     state.counters["longest_stall_ms"] = worst;
-    state.counters["cpu_percent_incl_1ms_probe"] = cpu * 100;
+    state.counters["cpu_percent"] = cpu * 100;
 }
 BENCHMARK(BM_PanelWindowStall)->Iterations(1)->Unit(benchmark::kMillisecond);
 
