@@ -98,14 +98,7 @@ int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE 
     }
 
     auto port = createLinePort(ports.first());
-    PanelConfig config;
-    config.baud = settings.baud;
-    config.commandDelayMs = settings.delay1;
-    config.delay2 = settings.delay2;
-    config.delay3 = settings.delay3;
-    config.model = settings.scannerModel();
-    config.enc = {settings.enc1, settings.enc2, settings.enc3, settings.enc4};
-    PanelPoller poller(*port, config);
+    PanelPoller poller(*port, panelConfigFrom(settings));
     // --log: the activity log file, the same lines the panel writes.
     ActivityLog log;
     if (!logs.isEmpty()) {

@@ -13,18 +13,6 @@ namespace {
 
 const QString Sep = QStringLiteral(" , ");
 
-bool modeIn(const QString &code, std::initializer_list<int> modes)
-{
-    bool ok = false;
-    const int m = code.toInt(&ok);
-    if (!ok)
-        return false;
-    for (int x : modes)
-        if (x == m)
-            return true;
-    return false;
-}
-
 QString modeText(const PanelState &s)
 {
     return s.lines[1].text.mid(10, 3);

@@ -47,18 +47,6 @@ std::array<bool, 10> activeLetters(const QByteArray &buffer)
     return out;
 }
 
-bool isOneOf(const QString &code, std::initializer_list<int> modes)
-{
-    bool ok = false;
-    const int m = code.toInt(&ok);
-    if (!ok)
-        return false;
-    for (int x : modes)
-        if (x == m)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int PanelState::signalSegments() const
@@ -217,7 +205,7 @@ void decodeReply(int pollStep, const QByteArray &buffer, PanelState &s)
     case ReplySq3:
         if (r.contains(QLatin1Char('+')))
             s.busy = !s.idShown ||
-                     (s.idValid && isOneOf(s.modeCode, {10, 12, 14, 16, 18, 20}));
+                     (s.idValid && modeIn(s.modeCode, {10, 12, 14, 16, 18, 20}));
         else
             s.busy = false;
         return;

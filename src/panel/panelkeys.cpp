@@ -16,18 +16,6 @@ int modeNumber(const QString &modeCode, bool *ok)
     return modeCode.toInt(ok);
 }
 
-bool modeIn(const QString &modeCode, std::initializer_list<int> modes)
-{
-    bool ok = false;
-    const int m = modeNumber(modeCode, &ok);
-    if (!ok)
-        return false;
-    for (int x : modes)
-        if (x == m)
-            return true;
-    return false;
-}
-
 bool isMenu(const PanelState &s)
 {
     return s.modeCode == QLatin1String("Menu");

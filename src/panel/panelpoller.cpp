@@ -1,8 +1,21 @@
 #include "panelpoller.h"
 
+#include "core/settings.h"
 #include "core/textfile.h"
 
 namespace korvel {
+
+PanelConfig panelConfigFrom(const Settings &s)
+{
+    PanelConfig config;
+    config.baud = s.baud;
+    config.commandDelayMs = s.delay1;
+    config.delay2 = s.delay2;
+    config.delay3 = s.delay3;
+    config.model = s.scannerModel();
+    config.enc = {s.enc1, s.enc2, s.enc3, s.enc4};
+    return config;
+}
 
 namespace {
 
@@ -57,18 +70,6 @@ PollCommand fastPoll(int step)
     if (step == 5)
         return {"TB", 0};
     return {"LCD", 1};
-}
-
-bool modeIn(const QString &code, std::initializer_list<int> modes)
-{
-    bool ok = false;
-    const int m = code.toInt(&ok);
-    if (!ok)
-        return false;
-    for (int x : modes)
-        if (m == x)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -34,6 +34,8 @@
 
 namespace korvel {
 
+struct Settings;
+
 class PanelClock
 {
 public:
@@ -94,6 +96,10 @@ struct PanelConfig
     std::array<int, 4> enc{1, 1, 1, 1};
     QString versionFile;         // version.ini; empty = not written
 };
+
+// The configuration the program's settings give (speed, delays, model, encryption skipping);
+// the panel's own options (vfo.ini) are the caller's.
+PanelConfig panelConfigFrom(const Settings &settings);
 
 class PanelPoller : public QObject
 {

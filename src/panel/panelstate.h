@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 
 namespace korvel {
 
@@ -73,5 +74,18 @@ struct PanelState
     // The 8-segment signal bar: segment i (0..7) shows when the signal is at least 31.875 * i.
     int signalSegments() const;
 };
+
+// True when the two-digit mode code ("00".."21") is one of the modes; never for "Menu".
+inline bool modeIn(const QString &modeCode, std::initializer_list<int> modes)
+{
+    bool ok = false;
+    const int m = modeCode.toInt(&ok);
+    if (!ok)
+        return false;
+    for (int x : modes)
+        if (x == m)
+            return true;
+    return false;
+}
 
 } // namespace korvel

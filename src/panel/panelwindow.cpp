@@ -110,15 +110,9 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     m_audio = readAudioSettings(session.paths);
     m_look = readPanelAppearance(session.paths, m_vfo.customColors == 1);
 
-    PanelConfig config;
-    config.baud = s.baud;
-    config.commandDelayMs = s.delay1;
-    config.delay2 = s.delay2;
-    config.delay3 = s.delay3;
-    config.model = s.scannerModel();
+    PanelConfig config = panelConfigFrom(s);
     config.keepRetrying = m_vfo.options[12] == 1;
     config.autoResume = m_vfo.options[2] == 1;
-    config.enc = {s.enc1, s.enc2, s.enc3, s.enc4};
     config.versionFile = session.paths.file(QStringLiteral("version.ini"));
     m_poller = std::make_unique<PanelPoller>(*m_port, config, clock, this);
     if (clock)
