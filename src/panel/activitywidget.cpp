@@ -348,6 +348,15 @@ void ActivityWidget::redraw()
             }
             item->setText(h[r].value(c));
         }
+    // The columns keep their widths, but a value never hides behind a narrow one.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int c = 0; c < 9; ++c) {
+        int needed = 0;
+        for (int r = 0; r < ActivityLog::HistoryRows; ++r)
+            needed = std::max(needed, metrics.horizontalAdvance(h[r].value(c)));
+        if (needed > 0)
+            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), needed + 2 * metrics.averageCharWidth()));
+    }
 }
 
 void ActivityWidget::copySelection()

@@ -84,6 +84,9 @@ TEST(ActivityPage, HistoryLogFileAndOneRecordingPerTransmission)
     EXPECT_EQ(grid->item(1, 3)->text().trimmed(), QStringLiteral("0155.0150"));
     EXPECT_EQ(grid->item(1, 1)->text().trimmed(), QStringLiteral("1:Police"));
     EXPECT_TRUE(grid->item(2, 3)->text().isEmpty());
+    // Every value fits its column (the default widths are narrow for this font).
+    for (int c = 0; c < 9; ++c)
+        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(grid->item(0, c)->text())) << c;
 
     // The log file, written while the box is ticked; unticking closes it.
     p.page->findChild<QCheckBox *>(QStringLiteral("logToDisk"))->setChecked(false);
