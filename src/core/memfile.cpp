@@ -42,29 +42,11 @@ QString quotedInts(const std::array<int, 10> &values)
 
 // Reads items and lines, keeping the loop counters of the section being read for the
 // "Not a valid file!" message.
-struct PastEnd
-{
-};
-
-class SectionReader
+class SectionReader : public StrictListReader
 {
 public:
-    explicit SectionReader(const QByteArray &bytes) : m_in(bytes) {}
+    using StrictListReader::StrictListReader;
 
-    QString item()
-    {
-        QString s;
-        if (!m_in.readItem(s))
-            throw PastEnd{};
-        return s;
-    }
-    QString line()
-    {
-        QString s;
-        if (!m_in.readLine(s))
-            throw PastEnd{};
-        return s;
-    }
     void at(int b, int e, int f)
     {
         bank = b;
@@ -73,9 +55,6 @@ public:
     }
 
     int bank = 0, entry = 0, field = 0;
-
-private:
-    QuotedListReader m_in;
 };
 
 QString invalidMessage(int bank, int entry, int field, int error)
@@ -337,7 +316,7 @@ MemReadResult readMemFile(MemoryImage &image, const QString &path, const std::fu
                     image.priorityChannels[n] = parseInt(l.mid(at + marker.size()));
             }
         }
-    } catch (const PastEnd &) {
+    } catch (const QuotedListPastEnd &) {
         if (progress)
             progress(-1);
         result.status = MemReadResult::Invalid;
@@ -423,7 +402,7 @@ MemReadResult readTalmexFile(MemoryImage &image, const QString &path, int curren
             readSearchData(in, image);
         if (version >= 7)
             readActiveBanks(in, image);
-    } catch (const PastEnd &) {
+    } catch (const QuotedListPastEnd &) {
         result.status = MemReadResult::Invalid;
         result.message = invalidMessage(in.bank, in.entry, in.field, ErrPastEnd);
     }

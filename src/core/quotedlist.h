@@ -29,6 +29,36 @@ private:
     int m_pos = 0;
 };
 
+// Thrown by StrictListReader when the text ends before the layout does.
+struct QuotedListPastEnd
+{
+};
+
+// A reader for fixed layouts: an item or a line past the end of the text throws
+// QuotedListPastEnd, so a reader of a whole layout needs one catch, not a check per read.
+class StrictListReader
+{
+public:
+    explicit StrictListReader(const QByteArray &latin1Text) : m_in(latin1Text) {}
+    QString item()
+    {
+        QString s;
+        if (!m_in.readItem(s))
+            throw QuotedListPastEnd{};
+        return s;
+    }
+    QString line()
+    {
+        QString s;
+        if (!m_in.readLine(s))
+            throw QuotedListPastEnd{};
+        return s;
+    }
+
+private:
+    QuotedListReader m_in;
+};
+
 // A value made safe for a quoted item of a written file: the format has no escape for the
 // double quote, so it is written as a single quote; a line break would split the line, so
 // CR and LF become spaces.

@@ -11,33 +11,6 @@ namespace korvel {
 
 namespace {
 
-struct PastEnd
-{
-};
-
-class ItemReader
-{
-public:
-    explicit ItemReader(const QByteArray &bytes) : m_in(bytes) {}
-    QString item()
-    {
-        QString s;
-        if (!m_in.readItem(s))
-            throw PastEnd{};
-        return s;
-    }
-    QString line()
-    {
-        QString s;
-        if (!m_in.readLine(s))
-            throw PastEnd{};
-        return s;
-    }
-
-private:
-    QuotedListReader m_in;
-};
-
 ImportReadResult invalid()
 {
     return {ImportReadResult::Invalid, QStringLiteral("Not a valid file!")};
@@ -77,7 +50,7 @@ ImportReadResult readMemBankSource(const QString &path, MemImportKind kind, MemB
     QByteArray bytes;
     if (!QFileInfo(path).isFile() || !readFileBytes(path, bytes))
         return invalid();
-    ItemReader in(bytes);
+    StrictListReader in(bytes);
     try {
         const QString header = in.item();
         if (!header.contains(QLatin1String("KORVEL MEM V1.00")) && !header.contains(QLatin1String("KORVEL MEM V1.01")) &&
@@ -111,7 +84,7 @@ ImportReadResult readMemBankSource(const QString &path, MemImportKind kind, MemB
                 for (int k = 0; k < 11; ++k)
                     in.item(); // list tags are not taken
         }
-    } catch (const PastEnd &) {
+    } catch (const QuotedListPastEnd &) {
         return invalid();
     }
     return {};

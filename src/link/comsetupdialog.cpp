@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
+#include "ignoreenterwidget.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,27 +19,6 @@
 #include <QVBoxLayout>
 
 namespace korvel {
-
-namespace {
-
-// The "other:" box ignores the Enter key, so that it neither closes the dialog nor presses a
-// button.
-class EnterFilter : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(event)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
@@ -62,7 +42,7 @@ ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(pare
     m_other = new QLineEdit(portBox);
     m_other->setObjectName(QStringLiteral("Text1"));
     m_other->setToolTip(QStringLiteral("enter comport number 9 - 19, or a device such as /dev/ttyUSB0"));
-    m_other->installEventFilter(new EnterFilter(m_other));
+    ignoreEnterKey(m_other); // Enter neither closes the dialog nor presses a button
     portGrid->addWidget(m_ports[8], 2, 0);
     portGrid->addWidget(m_other, 2, 1, 1, 3);
     m_systemPorts = new QComboBox(portBox);

@@ -5,6 +5,7 @@
 #include "core/lineport.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "ignoreenterwidget.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,25 +22,6 @@
 namespace korvel {
 
 using namespace generalparams;
-
-namespace {
-
-class EnterFilter : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(event)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 GeneralParamsDialog::GeneralParamsDialog(Session &session, QWidget *parent, std::unique_ptr<LinePort> port)
     : QDialog(parent), m_session(session)
@@ -94,7 +76,7 @@ GeneralParamsDialog::GeneralParamsDialog(Session &session, QWidget *parent, std:
     m_resetBox = new QLineEdit(resetFrame);
     m_resetBox->setObjectName(QStringLiteral("resetBox"));
     m_resetBox->setToolTip(QStringLiteral("type in RESET and then press Reset BC250 button"));
-    m_resetBox->installEventFilter(new EnterFilter(m_resetBox));
+    ignoreEnterKey(m_resetBox); // Enter neither closes the dialog nor presses a button
     m_reset = new QPushButton(captions.resetButton, resetFrame);
     m_reset->setObjectName(QStringLiteral("reset"));
     resetRow->addWidget(m_resetBox);
