@@ -9,6 +9,8 @@
 #include "core/settings.h"
 
 #include <QFile>
+#include "support/clirun.h"
+
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,12 +21,6 @@ using namespace korvel::test;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out, err;
-};
-
 class Cli : public ::testing::Test
 {
 protected:
@@ -33,24 +29,10 @@ protected:
         if (!QFile::exists(binary()))
             GTEST_SKIP() << "korvel-cli is not built (" << binary().toStdString() << ")";
     }
-    static QString binary() { return QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli"); }
+    static QString binary() { return korvelCliBinary(); }
     QString path(const QString &name) const { return work.filePath(name); }
 
-    CliRun run(QStringList args)
-    {
-        args = QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--user-config"),
-                           config.path()} +
-               args;
-        QProcess p;
-        p.start(binary(), args);
-        CliRun r;
-        if (!p.waitForFinished(20000))
-            return r;
-        r.exitCode = p.exitCode();
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
-    }
+    CliRun run(const QStringList &args) { return runKorvelCli(home.path(), config.path(), args); }
 
     QString sampleFile()
     {

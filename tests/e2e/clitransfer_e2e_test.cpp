@@ -7,6 +7,8 @@
 #include "core/tablecheck.h"
 #include "support/testenv.h"
 
+#include "support/clirun.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,23 +18,10 @@ namespace korvel::test {
 namespace {
 
 const QString simBinary = QStringLiteral(KORVEL_BIN_DIR "/tools/korvel-scanner-sim");
-const QString cliBinary = QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli");
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString err;
-};
 
 CliRun runCli(const QTemporaryDir &dir, const QStringList &args)
 {
-    QProcess p;
-    p.start(cliBinary, QStringList{"--home", dir.filePath("home"), "--user-config", dir.filePath("config"),
-                                   "--model", "BC785D"} +
-                           args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return runKorvelCli(dir.filePath("home"), dir.filePath("config"), QStringList{"--model", "BC785D"} + args, 120000);
 }
 
 TEST(EndToEnd, SendThenReadBackThroughThePseudoTerminal)

@@ -7,6 +7,8 @@
 #include "exchange/csvexport.h"
 
 #include <QFile>
+#include "support/clirun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out, err;
-};
 
 class CliExchange : public ::testing::Test
 {
@@ -32,22 +28,10 @@ protected:
         if (!QFile::exists(binary()))
             GTEST_SKIP() << "korvel-cli is not built";
     }
-    static QString binary() { return QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli"); }
+    static QString binary() { return korvelCliBinary(); }
     QString path(const QString &name) const { return work.filePath(name); }
 
-    CliRun run(const QStringList &args)
-    {
-        QProcess p;
-        p.start(binary(), QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--user-config"),
-                                      config.path()} + args);
-        CliRun r;
-        if (!p.waitForFinished(20000))
-            return r;
-        r.exitCode = p.exitCode();
-        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
-    }
+    CliRun run(const QStringList &args) { return runKorvelCli(home.path(), config.path(), args); }
 
     MemoryImage sample()
     {

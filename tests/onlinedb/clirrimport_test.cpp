@@ -11,18 +11,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include "support/clirun.h"
+
 #include <QProcess>
 
 using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out, err;
-};
 
 } // namespace
 
@@ -46,7 +42,7 @@ protected:
         QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QStringList common{QStringLiteral("--home"), dir.filePath(QStringLiteral("prog")), QStringLiteral("--user-config"),
                                  dir.filePath(QStringLiteral("cfg"))};
-        p.start(QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli"), common + args);
+        p.start(korvelCliBinary(), common + args);
         EXPECT_TRUE(p.waitForStarted());
         // The service answers from this process's event loop: wait without blocking it.
         EXPECT_TRUE(waitUntil([&] { return p.state() == QProcess::NotRunning; }, 120000));
