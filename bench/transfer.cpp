@@ -4,6 +4,8 @@
 // / baud. A second benchmark reads a bank through the transfer dialog and reports the longest
 // stall of the window's event loop.
 
+#include "transferbench.h"
+
 #include "core/prompter.h"
 #include "core/session.h"
 #include "link/transferdialog.h"
@@ -27,14 +29,6 @@ namespace {
 constexpr int Baud = 19200;
 constexpr int DelayMs = 25;
 
-class QuietUi : public JobUi
-{
-public:
-    Prompter::Button ask(const QString &, const QString &, Prompter::Buttons buttons, Prompter::Icon) override
-    {
-        return (buttons & Prompter::Yes) ? Prompter::Yes : Prompter::Ok;
-    }
-};
 
 // The demo scanner's memory: a few banks of channels, the rest empty.
 std::shared_ptr<ScannerSimulator> pacedScanner()
@@ -59,24 +53,12 @@ void runTransfer(benchmark::State &state, TransferMode mode)
         data.settings.flags = ModelFlags::fromModel(Model::BC785D);
         data.settings.expert = 1;
         sim->toImage(data.image);
-        QuietUi ui;
+        bench::QuietUi ui;
         TransferJob job(transport, data, ui, dir.path());
         TransferRequest all;
         all.option = RangeOption::AllBanks;
 
-        QElapsedTimer clock;
-        clock.start();
-        const Outcome o = mode == TransferMode::Read ? job.read(all) : job.send(all);
-        const double wallMs = clock.nsecsElapsed() / 1e6;
-        if (o != Outcome::Done)
-            state.SkipWithError("transfer did not finish");
-        const double wireMs = (transport.bytesSent() + transport.bytesReceived()) * 10.0 * 1000.0 / Baud;
-        const double floorMs = transport.pacingMs() + wireMs;
-        state.counters["wall_s"] = wallMs / 1000.0;
-        state.counters["floor_s"] = floorMs / 1000.0;
-        state.counters["pacing_s"] = transport.pacingMs() / 1000.0;
-        state.counters["wire_s"] = wireMs / 1000.0;
-        state.counters["ratio"] = wallMs / floorMs;
+        bench::timeTransfer(state, job, transport, mode, all, Baud);
     }
 }
 

@@ -3,6 +3,8 @@
 // 25 ms. Reports wall time / protocol floor, where the floor is the pacing waits the
 // sequences asked for plus the bytes on the wire x 10 / baud.
 
+#include "transferbench.h"
+
 #include "core/prompter.h"
 #include "link/transferjob.h"
 #include "sim/scannersimulator.h"
@@ -11,7 +13,6 @@
 #include "trunk/trunktransfer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -23,14 +24,6 @@ constexpr int Baud = 19200;
 constexpr int DelayMs = 25;
 constexpr int IdsPerBank = 30;
 
-class QuietUi : public JobUi
-{
-public:
-    Prompter::Button ask(const QString &, const QString &, Prompter::Buttons buttons, Prompter::Icon) override
-    {
-        return (buttons & Prompter::Yes) ? Prompter::Yes : Prompter::Ok;
-    }
-};
 
 // Ten trunked banks of every family of type, each with IDs in its lists and list tags.
 std::shared_ptr<ScannerSimulator> trunkedScanner()
@@ -77,7 +70,7 @@ void runTransfer(benchmark::State &state, TransferMode mode)
         sim->toImage(data.image);
         for (int b = 0; b < 10; ++b)
             data.scanner.trunkType[b] = data.image.trunkType[b];
-        QuietUi ui;
+        bench::QuietUi ui;
         TransferJob job(transport, data, ui, dir.path());
         job.setDataPhases({std::make_shared<TrunkIdPhase>(), std::make_shared<TrunkSettingsPhase>()});
         TransferRequest all;
@@ -86,19 +79,7 @@ void runTransfer(benchmark::State &state, TransferMode mode)
         all.trunkIds = true;
         all.trunkBankSettings = true;
 
-        QElapsedTimer clock;
-        clock.start();
-        const Outcome o = mode == TransferMode::Read ? job.read(all) : job.send(all);
-        const double wallMs = clock.nsecsElapsed() / 1e6;
-        if (o != Outcome::Done)
-            state.SkipWithError("transfer did not finish");
-        const double wireMs = (transport.bytesSent() + transport.bytesReceived()) * 10.0 * 1000.0 / Baud;
-        const double floorMs = transport.pacingMs() + wireMs;
-        state.counters["wall_s"] = wallMs / 1000.0;
-        state.counters["floor_s"] = floorMs / 1000.0;
-        state.counters["pacing_s"] = transport.pacingMs() / 1000.0;
-        state.counters["wire_s"] = wireMs / 1000.0;
-        state.counters["ratio"] = wallMs / floorMs;
+        bench::timeTransfer(state, job, transport, mode, all, Baud);
     }
 }
 
