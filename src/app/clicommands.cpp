@@ -6,6 +6,7 @@
 #include "clionlinedb.h"
 #include "clipanel.h"
 #include "clitransfer.h"
+#include "clidiff.h"
 #include "core/columns.h"
 #include "core/filechooser.h"
 #include "core/memfile.h"
@@ -172,6 +173,7 @@ const std::vector<CliCommand> &cliCommands()
         {"import", "import (--mem FILE | --ids FILE | --icf FILE) (--all | --from SRC --to DEST) [--yes] IN.mem OUT.mem\n"
                    "                            copy banks from another MEM or an ICF file", cliImport},
         {"rr-import", "rr-import --endpoint URL --user NAME (--system SID | --county CTID | --agency AID) --bank N [--yes] IN.mem OUT.mem\n                            build a bank from the online database", cliRrImport},
+        {"diff", "diff A.mem B.mem            print the channel fields and bank values that differ", cliDiff},
         {"monitor", "monitor --port DEV [--seconds N] [--log FILE]  show what the control panel shows", runMonitorCommand},
     };
     return commands;
