@@ -33,31 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray reply(reinterpret_cast<const char *>(data + 2), int(size - 2));
 
     if (const auto line = cmd::parseChannelLine(reply, channel, family)) {
-        fuzz::require(line->frequency.isEmpty() || line->frequency.size() <= 9);
+        FUZZ_REQUIRE(line->frequency.isEmpty() || line->frequency.size() <= 9);
         for (const cmd::FieldValue &f : line->flags)
-            fuzz::require(f.value == QLatin1String("0") || f.value == QLatin1String("1"));
+            FUZZ_REQUIRE(f.value == QLatin1String("0") || f.value == QLatin1String("1"));
         line->empty();
     }
-    fuzz::require(isCodeIn(cmd::parseMode(reply), 0, 3));
-    fuzz::require(isCodeIn(cmd::parseDelay(reply), 0, 7));
-    fuzz::require(isCodeIn(cmd::parseBeep(reply), 0, 1));
-    fuzz::require(isCodeIn(cmd::parseStep(reply), 0, 9));
+    FUZZ_REQUIRE(isCodeIn(cmd::parseMode(reply), 0, 3));
+    FUZZ_REQUIRE(isCodeIn(cmd::parseDelay(reply), 0, 7));
+    FUZZ_REQUIRE(isCodeIn(cmd::parseBeep(reply), 0, 1));
+    FUZZ_REQUIRE(isCodeIn(cmd::parseStep(reply), 0, 9));
     cmd::parseTag(reply, channel);
     if (const auto pl = cmd::parsePlDpl(reply)) {
-        fuzz::require(pl->size() <= 4);
+        FUZZ_REQUIRE(pl->size() <= 4);
         plDplText(*pl);
         normalisePlDplCode(*pl);
     }
     if (const auto name = cmd::parseBankName(reply, bank))
-        fuzz::require(!name->isEmpty() && name->size() <= 16 && !name->contains(QLatin1Char(',')));
+        FUZZ_REQUIRE(!name->isEmpty() && name->size() <= 16 && !name->contains(QLatin1Char(',')));
     if (const auto type = cmd::parseTrunkType(reply, bank))
-        fuzz::require(type->size() <= 16);
+        FUZZ_REQUIRE(type->size() <= 16);
     if (const auto p = cmd::parsePriority(reply))
-        fuzz::require(*p >= 0 && *p <= 1000);
+        FUZZ_REQUIRE(*p >= 0 && *p <= 1000);
     cmd::detectModel(reply, ModelFlags());
     cmd::familyFromVersionText(reply, family);
     for (const QByteArray &line : cmd::replyLines(reply)) {
-        fuzz::require(!line.isEmpty() && !line.contains('\r'));
+        FUZZ_REQUIRE(!line.isEmpty() && !line.contains('\r'));
         for (int k = 0; k <= int(cmd::ReplyKind::FieldWrite); ++k)
             cmd::replyBelongs(line, cmd::ReplyKind(k), channel);
         cmd::priorityReplyBelongs(line, bank % 10);
