@@ -2,10 +2,13 @@
 # Korvel developer entry point.
 #   ./korvel.sh start   install what is missing, build, start the program
 #   ./korvel.sh test    install what is missing, build, run the whole test suite
+#   ./korvel.sh test --sanitize
+#                       the same in its own folder (build-sanitize/) with AddressSanitizer and
+#                       UndefinedBehaviorSanitizer; any report fails the test it comes from
 #   ./korvel.sh bench   install, build and run the benchmarks
 #   ./korvel.sh fuzz    install clang if missing, build the fuzz harnesses (build-fuzz/) and
-#                       run each for a minute (KORVEL_FUZZ_SECONDS); findings go to
-#                       build-fuzz/findings/<harness>/
+#                       run each for a minute (KORVEL_FUZZ_SECONDS; KORVEL_FUZZ_HARNESSES picks
+#                       some); findings go to build-fuzz/findings/<harness>/
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -49,9 +52,21 @@ case "${1:-}" in
     ;;
   test)
     install_packages
-    configure_and_build
+    timeout=600
+    if [[ "${2:-}" == --sanitize ]]; then
+      build=${KORVEL_SANITIZE_BUILD_DIR:-$here/build-sanitize}
+      san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+      configure_and_build -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" \
+        -DCMAKE_SHARED_LINKER_FLAGS="$san"
+      export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+      export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+      export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/fuzz/lsan.supp:print_suppressions=0}
+      timeout=1800
+    else
+      configure_and_build
+    fi
     export QT_QPA_PLATFORM=offscreen
-    cd "$build" && ctest -j"$(nproc)" --output-on-failure --timeout 600
+    cd "$build" && ctest -j"$(nproc)" --output-on-failure --timeout "$timeout"
     ;;
   bench)
     install_packages
@@ -67,23 +82,34 @@ case "${1:-}" in
       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq clang libclang-rt-dev
     fi
     fuzzbuild=${KORVEL_FUZZ_BUILD_DIR:-$here/build-fuzz}
-    CC=clang CXX=clang++ cmake -S . -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CC=clang CXX=clang++ cmake -S . -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DKORVEL_FUZZ=ON -DKORVEL_BUILD_TESTS=OFF >/dev/null
     cmake --build "$fuzzbuild" -j"$(nproc)" --target korvel_fuzzers
     seconds=${KORVEL_FUZZ_SECONDS:-60}
-    for f in memfile talmex settingsfiles replies; do
+    harnesses=(${KORVEL_FUZZ_HARNESSES:-memfile talmex settingsfiles replies csvmapper harvest bankimport
+                searchpresets soap panel simfiles})
+    found=0
+    for f in "${harnesses[@]}"; do
       corpus="$fuzzbuild/corpus/$f"
       findings="$fuzzbuild/findings/$f"
       mkdir -p "$corpus" "$findings"
       cp -n fuzz/corpus/$f/* "$corpus"/ 2>/dev/null || true
       echo "== fuzz_$f for ${seconds}s"
-      ASAN_OPTIONS=detect_leaks=0 "$fuzzbuild/fuzz/fuzz_$f" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$corpus" 2>"$fuzzbuild/fuzz_$f.log" || echo "fuzz_$f: finding, see $findings and $fuzzbuild/fuzz_$f.log"
-      grep -E "stat::number_of_executed_units|stat::average_exec_per_sec|ERROR|SUMMARY" "$fuzzbuild/fuzz_$f.log" || true
+      # A hang is an input that takes more than ten seconds; a finding stops that harness's run.
+      if ! ASAN_OPTIONS=detect_leaks=0 "$fuzzbuild/fuzz/fuzz_$f" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" 2>"$fuzzbuild/fuzz_$f.log"; then
+        echo "fuzz_$f: finding, see $findings and $fuzzbuild/fuzz_$f.log"
+        found=1
+      fi
+      grep -E "stat::number_of_executed_units|stat::average_exec_per_sec|cov: .*(DONE|pulse)|ERROR|SUMMARY|property failed" \
+        "$fuzzbuild/fuzz_$f.log" | tail -6 || true
     done
+    # A finding is fixed, and then kept as fuzz/corpus/<harness>/finding-<what> so the test
+    # run replays it (korvel_replay_<harness>).
+    exit "$found"
     ;;
   *)
-    echo "usage: $0 start|test|bench|fuzz" >&2
+    echo "usage: $0 start|test [--sanitize]|bench|fuzz" >&2
     exit 2
     ;;
 esac
