@@ -332,7 +332,19 @@ QString systemTypeName(int sType)
     }
 }
 
-RrService::RrService(SoapClient &client, QObject *parent) : QObject(parent), m_client(client) {}
+RrService::RrService(SoapClient &client, QObject *parent) : QObject(parent), m_client(client)
+{
+    m_client.setRequiredOperations(operationNames());
+}
+
+QStringList RrService::operationNames()
+{
+    return {QStringLiteral("getUserData"),      QStringLiteral("getTrsFlavor"),     QStringLiteral("getTrsType"),
+            QStringLiteral("getTrsVoice"),      QStringLiteral("getMode"),          QStringLiteral("getTag"),
+            QStringLiteral("getCountryInfo"),   QStringLiteral("getStateInfo"),     QStringLiteral("getCountyInfo"),
+            QStringLiteral("getAgencyInfo"),    QStringLiteral("getSubcatFreqs"),   QStringLiteral("getTrsSites"),
+            QStringLiteral("getTrsDetails"),    QStringLiteral("getTrsTalkgroupCats"), QStringLiteral("getTrsTalkgroups")};
+}
 
 template <typename T>
 void RrService::run(const char *operation, QList<std::pair<const char *, int>> params,

@@ -44,6 +44,8 @@ class RrService : public QObject
 public:
     explicit RrService(SoapClient &client, QObject *parent = nullptr);
     SoapClient &client() { return m_client; }
+    // The operations the calls below use.
+    static QStringList operationNames();
 
     template <typename T> using Done = std::function<void(const T &)>;
 

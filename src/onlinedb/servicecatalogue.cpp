@@ -2,10 +2,13 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 namespace korvel {
 
 namespace {
+
+constexpr int MaxDescriptionDepth = 64;
 
 QString localName(const QDomElement &e)
 {
@@ -46,6 +49,21 @@ QString OperationInfo::unqualified(const QString &qualified)
 bool ServiceCatalogue::parseWsdl(const QString &text, QStringList *errors)
 {
     clear();
+    // A description is a handful of levels deep; a text nested beyond that is refused before
+    // a document is built from it.
+    {
+        QXmlStreamReader reader(text);
+        int depth = 0;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType t = reader.readNext();
+            if (t == QXmlStreamReader::StartElement && ++depth > MaxDescriptionDepth)
+                return false;
+            if (t == QXmlStreamReader::EndElement)
+                --depth;
+        }
+        if (reader.hasError())
+            return false;
+    }
     QDomDocument doc;
     if (!doc.setContent(text, true))
         return false;
@@ -91,6 +109,18 @@ bool ServiceCatalogue::parseWsdl(const QString &text, QStringList *errors)
                 bindingOperations.append(b);
             }
         }
+    }
+    return true;
+}
+
+bool ServiceCatalogue::provides(const QStringList &operations) const
+{
+    if (targetNamespace.isEmpty() || portOperations.isEmpty())
+        return false;
+    for (const QString &name : operations) {
+        const OperationInfo info = lookupOperation(name);
+        if (info.inputMessage.isEmpty() || info.outputMessage.isEmpty() || info.soapAction.isEmpty())
+            return false;
     }
     return true;
 }

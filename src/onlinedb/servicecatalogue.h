@@ -41,9 +41,13 @@ struct ServiceCatalogue
     bool isEmpty() const { return portOperations.isEmpty() && bindingOperations.isEmpty(); }
 
     // Fills the catalogue from the description text. Returns false when the text is not
-    // well-formed XML (the catalogue stays empty). Single missing elements or attributes are
+    // well-formed XML or nests far deeper than any description (the catalogue stays empty). Single missing elements or attributes are
     // reported in errors ("<number> - <text>") and parsing goes on.
     bool parseWsdl(const QString &text, QStringList *errors = nullptr);
+
+    // True when the catalogue has a target namespace and, for each named operation, both
+    // messages and a soapAction; with no names, when it lists any operation at all.
+    bool provides(const QStringList &operations) const;
 
     // The first port-type and the first binding operation of that name (exact case). Entries
     // that are not found stay empty.

@@ -6,10 +6,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <memory>
 
 namespace korvel {
 
@@ -105,6 +110,12 @@ QString SoapClient::soapLogPath() const
     return QDir(m_config.logFolder).filePath(QStringLiteral("soaplog.txt"));
 }
 
+bool SoapClient::dropCache()
+{
+    m_catalogue.clear();
+    return QFile::remove(cachePath());
+}
+
 bool SoapClient::ensureCacheFolder() const
 {
     // Two levels, each only when missing: .../vandrelsoap, then .../vandrelsoap/KORVEL.
@@ -123,7 +134,14 @@ void SoapClient::writeSoapLog(const QString &entry)
     if (!m_debug)
         return;
     QDir().mkpath(m_config.logFolder);
-    appendLatin1(soapLogPath(), QStringLiteral(" \r\n") + maskSecret(entry, m_password) + QStringLiteral("\r\n"));
+    appendLatin1(soapLogPath(), QStringLiteral(" \r\n") + maskSecrets(entry) + QStringLiteral("\r\n"));
+}
+
+QString SoapClient::maskSecrets(const QString &text) const
+{
+    // The application key is kept out of the logs as the password is.
+    const QString masked = maskSecret(text, m_password);
+    return m_config.appKey.size() >= 4 ? maskSecret(masked, m_config.appKey) : masked;
 }
 
 void SoapClient::show(const QString &text, int icon)
@@ -149,6 +167,21 @@ QNetworkReply *SoapClient::start(QNetworkReply *reply,
         reply->abort();
     });
     timer->start(m_config.timeoutMs);
+    // Refuse an answer that announces or reaches more than any real one could hold, before
+    // it is kept in memory whole.
+    auto refuseWhenTooLarge = [reply](qint64 size) {
+        if (size > MaxResponseBytes && !reply->property("korvelTooLarge").toBool()) {
+            reply->setProperty("korvelTooLarge", true);
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseWhenTooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            refuseWhenTooLarge(length.toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [refuseWhenTooLarge](qint64 received, qint64) { refuseWhenTooLarge(received); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, finished = std::move(finished)] {
         m_inFlight.removeAll(reply);
         const bool timedOut = reply->property("korvelTimedOut").toBool();
@@ -163,8 +196,37 @@ QNetworkReply *SoapClient::start(QNetworkReply *reply,
     return reply;
 }
 
+QString SoapClient::tooLargeText()
+{
+    return QStringLiteral("The answer is larger than %1 MB.").arg(MaxResponseBytes / (1024 * 1024));
+}
+
+void SoapClient::parseOffThread(QByteArray bytes, std::function<void(const SoapResponse &, bool)> then)
+{
+    auto promise = std::make_shared<QPromise<SoapResponse>>();
+    auto *watcher = new QFutureWatcher<SoapResponse>(this);
+    m_parsing.append(watcher);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
+        m_parsing.removeAll(watcher);
+        const bool cancelled = watcher->property("korvelCancelled").toBool();
+        const SoapResponse response = watcher->future().resultCount() > 0 ? watcher->result() : SoapResponse{};
+        watcher->deleteLater();
+        then(response, cancelled);
+        if (!isBusy())
+            Q_EMIT busyChanged(false);
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, decode = m_config.decode, bytes = std::move(bytes)] {
+        promise->addResult(decode ? decode(bytes) : parseResponseEnvelope(bytes));
+        promise->finish();
+    });
+}
+
 void SoapClient::cancel()
 {
+    for (QObject *w : std::as_const(m_parsing))
+        w->setProperty("korvelCancelled", true);
     const auto flights = m_inFlight;
     for (const QPointer<QNetworkReply> &r : flights)
         if (r) {
@@ -211,6 +273,15 @@ void SoapClient::initService(std::function<void(bool)> done)
         }
         writeSoapLog(QStringLiteral("INITSOAP GET WSDL SOURCE"));
         writeSoapLog(QStringLiteral("INITSOAP GET WSDL SOURCE:") + text);
+        // Only a description is kept: a page that answers in its place (a hotspot's login
+        // page, a proxy's notice) would otherwise stand in the cache for good.
+        ServiceCatalogue check;
+        if (!check.parseWsdl(text) || !check.provides(m_required)) {
+            writeSoapLog(QStringLiteral("ERROR: GET WSDL SOURCE IS NOT A SERVICE DESCRIPTION!"));
+            show(QStringLiteral("Error, can't load WSDL site, check firewall settings"));
+            done(false);
+            return;
+        }
         ensureCacheFolder();
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -268,6 +339,12 @@ void SoapClient::fetchServiceDescription(const QString &url, std::function<void(
             done(false, QString());
             return;
         }
+        if (r->property("korvelTooLarge").toBool()) {
+            writeSoapLog(QStringLiteral("HTML_GETSOURCE_ERROR ") + tooLargeText());
+            show(QStringLiteral("HTTP connect error: -1 - ") + tooLargeText());
+            done(false, QString());
+            return;
+        }
         if (r->error() != QNetworkReply::NoError || status < 200 || status > 299) {
             // An HTTP answer other than success is reported with its status; otherwise the
             // transport's error.
@@ -298,6 +375,7 @@ void SoapClient::call(const QString &operation, const QList<SoapParam> &params,
     const QByteArray envelope = buildRequestEnvelope(method, ns, m_catalogue.targetNamespace, params, auth);
     AuthInfo masked = auth;
     masked.password = maskedPassword();
+    masked.appKey = maskedPassword();
     const QByteArray envelopeForLog =
         buildRequestEnvelope(method, ns, m_catalogue.targetNamespace, params, masked);
 
@@ -311,46 +389,61 @@ void SoapClient::call(const QString &operation, const QList<SoapParam> &params,
     writeSoapLog(QStringLiteral("SET_HTTP ") + address);
     QNetworkReply *reply = m_nam.post(request, envelope);
     start(reply, [this, info, envelopeForLog, done = std::move(done)](QNetworkReply *r, bool timedOut, bool cancelled) {
-        SoapCallResult result;
         if (cancelled) {
+            SoapCallResult result;
             result.cancelled = true;
             done(result);
             return;
         }
+        if (r->property("korvelTooLarge").toBool()) {
+            faultPath(SoapResponse{}, envelopeForLog, tooLargeText(), -1);
+            done(SoapCallResult{});
+            return;
+        }
         const QByteArray bytes = r->isOpen() ? r->readAll() : QByteArray(); // an aborted reply is closed
-        const SoapResponse response = parseResponseEnvelope(bytes);
-        if (response.wellFormed)
-            writeSoapLog(QStringLiteral("SET_HTTP RESPONSE:") + QString::fromUtf8(bytes));
-        if (timedOut) {
-            faultPath(response, envelopeForLog, timeoutText(), int(QNetworkReply::TimeoutError));
-            done(result);
-            return;
-        }
-        if (response.isFault() || r->error() != QNetworkReply::NoError || !response.wellFormed) {
-            QString text = r->errorString();
-            int number = int(r->error());
-            if (r->error() == QNetworkReply::NoError) {
-                // A fault delivered with HTTP 200 leaves no transport error to report.
-                number = -1;
-                text = response.isFault() ? QString() : QStringLiteral("The answer is not a SOAP envelope.");
+        const QNetworkReply::NetworkError error = r->error();
+        const QString errorString = r->errorString();
+        parseOffThread(bytes, [this, info, envelopeForLog, done, bytes, timedOut, error,
+                               errorString](const SoapResponse &response, bool cancelledMeanwhile) {
+            SoapCallResult result;
+            if (cancelledMeanwhile) {
+                result.cancelled = true;
+                done(result);
+                return;
             }
-            faultPath(response, envelopeForLog, text, number);
+            if (response.wellFormed)
+                writeSoapLog(QStringLiteral("SET_HTTP RESPONSE:") + QString::fromUtf8(bytes));
+            if (timedOut) {
+                faultPath(response, envelopeForLog, timeoutText(), int(QNetworkReply::TimeoutError));
+                done(result);
+                return;
+            }
+            if (response.isFault() || error != QNetworkReply::NoError || !response.wellFormed) {
+                QString text = errorString;
+                int number = int(error);
+                if (error == QNetworkReply::NoError) {
+                    // A fault delivered with HTTP 200 leaves no transport error to report.
+                    number = -1;
+                    text = response.isFault() ? QString() : response.error;
+                }
+                faultPath(response, envelopeForLog, text, number);
+                done(result);
+                return;
+            }
+            const QString expected = OperationInfo::unqualified(info.outputMessage);
+            if (response.firstBodyElement != expected) {
+                show(QStringLiteral("Unexpected Return:") + response.firstBodyElement + QStringLiteral(" - ") + info.name);
+                done(result);
+                return;
+            }
+            result.ok = true;
+            if (response.body.children.isEmpty() || response.body.children.first().isNull) {
+                result.isNull = true;
+            } else {
+                result.value = response.body.children.first();
+            }
             done(result);
-            return;
-        }
-        const QString expected = OperationInfo::unqualified(info.outputMessage);
-        if (response.firstBodyElement != expected) {
-            show(QStringLiteral("Unexpected Return:") + response.firstBodyElement + QStringLiteral(" - ") + info.name);
-            done(result);
-            return;
-        }
-        result.ok = true;
-        if (response.body.children.isEmpty() || response.body.children.first().isNull) {
-            result.isNull = true;
-        } else {
-            result.value = response.body.children.first();
-        }
-        done(result);
+        });
     });
 }
 
@@ -364,7 +457,7 @@ void SoapClient::faultPath(const SoapResponse &response, const QByteArray &reque
         const QString envelope = QString::fromUtf8(requestForLog);
         writeSoapLog(QStringLiteral("SET_HTTP ERROR ") + now.toString(QStringLiteral("HH:mm:ss")));
         writeSoapLog(QStringLiteral("SET_HTTP ERROR Application: ") + QLatin1String(ApplicationNumber));
-        writeSoapLog(QStringLiteral("SET_HTTP ERROR Key:") + m_config.appKey);
+        writeSoapLog(QStringLiteral("SET_HTTP ERROR Key:") + maskedPassword());
         writeSoapLog(QStringLiteral("SET_HTTP ERROR USer:") + m_user);
         writeSoapLog(QStringLiteral("SET_HTTP ERROR PW:") + maskedPassword());
         writeSoapLog(QStringLiteral("SET_HTTP ERROR Version:") + m_config.version);
@@ -374,13 +467,13 @@ void SoapClient::faultPath(const SoapResponse &response, const QByteArray &reque
             const QStringList lines{
                 now.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('/') + now.toString(QStringLiteral("HH:mm:ss")),
                 QStringLiteral("Application: ") + QLatin1String(ApplicationNumber),
-                QStringLiteral("Key:") + m_config.appKey,
+                QStringLiteral("Key:") + maskedPassword(),
                 QStringLiteral("USer:") + m_user,
                 QStringLiteral("PW:") + maskedPassword(),
                 QStringLiteral("Version:") + m_config.version,
                 envelope,
             };
-            appendLatin1(faultLogPath(), maskSecret(lines.join(QStringLiteral("\r\n")), m_password) + QStringLiteral("\r\n"));
+            appendLatin1(faultLogPath(), maskSecrets(lines.join(QStringLiteral("\r\n"))) + QStringLiteral("\r\n"));
         }
     }
     if (!errorText.isEmpty())

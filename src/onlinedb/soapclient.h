@@ -6,12 +6,14 @@
 // SoapNodes. Faults and transport errors are shown through the Prompter.
 //
 // Every exchange is asynchronous on Qt's event loop: callers pass a completion callback and
-// the window stays responsive. cancel() aborts whatever is in flight (callbacks then report
+// the window stays responsive. An answer larger than MaxResponseBytes is cut off while it
+// arrives; answers are decoded on a worker thread. cancel() aborts whatever is in flight (callbacks then report
 // cancelled and show nothing); each request has a time-out after which it fails with a
 // message.
 //
 // Diagnostics: soaplog.txt (log folder) and faultlog.txt (cache folder) are written only while
-// debug is on, and never contain the password: every logged envelope has it masked.
+// debug is on, and never contain the password or the application key: every logged envelope
+// has them masked.
 
 #include "servicecatalogue.h"
 #include "soapenvelope.h"
@@ -47,6 +49,8 @@ public:
         QString cacheFolder;    // holds RR_Soap.wsdl and faultlog.txt
         QString logFolder;      // holds soaplog.txt
         int timeoutMs = 30000;
+        // Turns an answer's bytes into a response; runs on a worker thread.
+        SoapResponse (*decode)(const QByteArray &) = parseResponseEnvelope;
     };
 
     explicit SoapClient(Prompter *prompter, QObject *parent = nullptr);
@@ -76,6 +80,10 @@ public:
     // failed (the user has been told).
     void initService(std::function<void(bool ok)> done);
     const ServiceCatalogue &catalogue() const { return m_catalogue; }
+    // The operations a downloaded description must offer before it is kept in the cache.
+    void setRequiredOperations(const QStringList &operations) { m_required = operations; }
+    // Deletes the cached description, so that the next initService() downloads it again.
+    bool dropCache();
 
     // Runs one service call. namespaceWithSlash gives the method namespace a trailing "/"
     // (the county operation).
@@ -83,7 +91,7 @@ public:
               std::function<void(const SoapCallResult &)> done, bool namespaceWithSlash = false);
 
     void cancel();
-    bool isBusy() const { return !m_inFlight.isEmpty(); }
+    bool isBusy() const { return !m_inFlight.isEmpty() || !m_parsing.isEmpty(); }
 
     // Appends " " and the entry as two lines to soaplog.txt while debug is on; the password
     // never reaches the file.
@@ -100,7 +108,12 @@ private:
     void faultPath(const SoapResponse &response, const QByteArray &requestForLog,
                    const QString &errorText, int errorNumber);
     void show(const QString &text, int icon = 0);
+    QString maskSecrets(const QString &text) const;
     QString timeoutText() const;
+    static QString tooLargeText();
+    // Decodes a response on a worker thread, so that a large answer never holds up the
+    // window; then(response, cancelled) runs back on this object's thread.
+    void parseOffThread(QByteArray bytes, std::function<void(const SoapResponse &, bool cancelled)> then);
 
     Prompter *m_prompter;
     Config m_config;
@@ -108,8 +121,10 @@ private:
     QString m_password;
     bool m_debug = false;
     ServiceCatalogue m_catalogue;
+    QStringList m_required;
     QNetworkAccessManager m_nam;
     QList<QPointer<QNetworkReply>> m_inFlight;
+    QList<QObject *> m_parsing; // watchers of responses being decoded
 };
 
 } // namespace korvel

@@ -1,6 +1,9 @@
 #include "soapenvelope.h"
 
-#include <QDomDocument>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <vector>
 #include <QXmlStreamWriter>
 
 namespace korvel {
@@ -80,23 +83,114 @@ QString SoapResponse::faultMessage() const
            + QStringLiteral("FaultDetail: ") + body.textOf(QStringLiteral("detail"));
 }
 
+namespace {
+
+// The attribute's value by namespace and local name; for documents whose prefixes were not
+// declared, by "prefix:local" or the bare local name.
+QString attributeOf(const QXmlStreamAttributes &attrs, const QString &ns, QLatin1String local)
+{
+    for (const QXmlStreamAttribute &a : attrs)
+        if (a.namespaceUri() == ns && a.name() == local)
+            return a.value().toString();
+    for (const QXmlStreamAttribute &a : attrs) {
+        const QStringView q = a.qualifiedName();
+        if (q == local || (q.endsWith(local) && q.size() > local.size() && q[q.size() - local.size() - 1] == u':'))
+            return a.value().toString();
+    }
+    return QString();
+}
+
+} // namespace
+
 SoapResponse parseResponseEnvelope(const QByteArray &bytes)
 {
     SoapResponse r;
-    QDomDocument doc;
-    if (!doc.setContent(bytes, true))
+    if (bytes.size() > MaxResponseBytes) {
+        r.error = QStringLiteral("The answer is larger than %1 MB.").arg(MaxResponseBytes / (1024 * 1024));
         return r;
+    }
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(true);
+
+    // Elements open above the one being read: depth 1 is the envelope, 2 its Body, 3 the
+    // body's first element, whose subtree alone is decoded onto the stack below.
+    struct Open
+    {
+        SoapNode node;
+        QString text;
+    };
+    std::vector<Open> stack;
+    QHash<QString, QString> names; // one shared copy of each element name
+    int depth = 0;
+    int elements = 0;
+    int bodyDepth = 0;     // depth of the Body element being read, 0 outside it
+    bool bodyDone = false; // the first body element has been decoded
+    bool decoding = false;
+
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth > MaxResponseDepth) {
+                SoapResponse refused;
+                refused.error = QStringLiteral("The answer is nested more than %1 levels deep.").arg(MaxResponseDepth);
+                return refused;
+            }
+            if (++elements > MaxResponseElements) {
+                SoapResponse refused;
+                refused.error = QStringLiteral("The answer holds more than %1 elements.").arg(MaxResponseElements);
+                return refused;
+            }
+            if (depth == 2 && bodyDepth == 0 && !bodyDone && reader.name() == QLatin1String("Body")) {
+                bodyDepth = depth;
+                continue;
+            }
+            if (bodyDepth != 0 && depth == bodyDepth + 1 && !bodyDone)
+                decoding = true;
+            if (!decoding)
+                continue;
+            Open open;
+            const QString name = reader.name().toString();
+            auto it = names.constFind(name);
+            open.node.name = it != names.constEnd() ? it.value() : *names.insert(name, name);
+            const QXmlStreamAttributes attrs = reader.attributes();
+            const QString nil = attributeOf(attrs, XsiNs, QLatin1String("nil")).trimmed();
+            open.node.isNull = nil == QLatin1String("true") || nil == QLatin1String("1");
+            const QString type = attributeOf(attrs, XsiNs, QLatin1String("type"));
+            open.node.isArray = type.endsWith(QLatin1String(":Array")) || type == QLatin1String("Array")
+                                || !attributeOf(attrs, EncNs, QLatin1String("arrayType")).isEmpty();
+            stack.push_back(std::move(open));
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (decoding) {
+                Open done = std::move(stack.back());
+                stack.pop_back();
+                if (done.node.children.isEmpty() && !done.text.trimmed().isEmpty())
+                    done.node.text = std::move(done.text);
+                if (stack.empty()) {
+                    r.body = std::move(done.node);
+                    r.firstBodyElement = r.body.name;
+                    decoding = false;
+                    bodyDone = true;
+                } else {
+                    stack.back().node.children.append(std::move(done.node));
+                }
+            }
+            if (depth == bodyDepth)
+                bodyDepth = 0;
+            --depth;
+        } else if (token == QXmlStreamReader::Characters) {
+            // Text of a leaf; text between child elements is layout only. Entity references
+            // the reader could not resolve (external ones) carry no text at all.
+            if (decoding && stack.back().node.children.isEmpty())
+                stack.back().text += reader.text();
+        }
+    }
+    if (reader.hasError()) {
+        r = SoapResponse{};
+        r.error = QStringLiteral("The answer is not a SOAP envelope.");
+        return r;
+    }
     r.wellFormed = true;
-    const QDomElement env = doc.documentElement();
-    QDomElement bodyEl;
-    for (QDomElement c = env.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        if (c.localName() == QLatin1String("Body"))
-            bodyEl = c;
-    const QDomElement first = bodyEl.firstChildElement();
-    if (first.isNull())
-        return r;
-    r.body = SoapNode::fromElement(first);
-    r.firstBodyElement = r.body.name;
     return r;
 }
 

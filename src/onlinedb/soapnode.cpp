@@ -2,6 +2,8 @@
 
 #include <QDomElement>
 
+#include <vector>
+
 namespace korvel {
 
 namespace {
@@ -63,7 +65,8 @@ bool SoapNode::boolOf(const QString &childName) const
     return t == QLatin1String("true") || t == QLatin1String("1");
 }
 
-SoapNode SoapNode::fromElement(const QDomElement &element)
+namespace {
+SoapNode headOf(const QDomElement &element)
 {
     SoapNode node;
     node.name = localNameOf(element);
@@ -72,11 +75,42 @@ SoapNode SoapNode::fromElement(const QDomElement &element)
     const QString type = attributeByLocalName(element, XsiNs, QStringLiteral("type"));
     node.isArray = type.endsWith(QLatin1String(":Array")) || type == QLatin1String("Array")
                    || !attributeByLocalName(element, EncNs, QStringLiteral("arrayType")).isEmpty();
-    for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        node.children.append(fromElement(c));
-    if (node.children.isEmpty())
-        node.text = element.text();
     return node;
+}
+} // namespace
+
+SoapNode SoapNode::fromElement(const QDomElement &element)
+{
+    struct Frame
+    {
+        QDomElement element;
+        SoapNode node;
+        QDomElement next; // the next child element still to decode
+        bool truncated = false;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({element, headOf(element), element.firstChildElement()});
+    for (;;) {
+        Frame &top = stack.back();
+        if (!top.next.isNull()) {
+            if (int(stack.size()) >= MaxSoapDepth) {
+                top.next = QDomElement();
+                top.truncated = true;
+                continue;
+            }
+            const QDomElement c = top.next;
+            top.next = c.nextSiblingElement();
+            stack.push_back({c, headOf(c), c.firstChildElement()});
+            continue;
+        }
+        Frame done = std::move(stack.back());
+        stack.pop_back();
+        if (done.node.children.isEmpty() && !done.truncated)
+            done.node.text = done.element.text();
+        if (stack.empty())
+            return done.node;
+        stack.back().node.children.append(std::move(done.node));
+    }
 }
 
 double leadingNumber(const QString &text)

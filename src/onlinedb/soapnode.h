@@ -10,6 +10,9 @@ class QDomElement;
 
 namespace korvel {
 
+// Nesting beyond any real answer (about six levels): deeper elements are not decoded.
+inline constexpr int MaxSoapDepth = 64;
+
 struct SoapNode
 {
     QString name;
@@ -29,6 +32,8 @@ struct SoapNode
     double realOf(const QString &childName) const;
     bool boolOf(const QString &childName) const;
 
+    // Decodes an element and its subtree, iteratively; elements below MaxSoapDepth levels
+    // are left out.
     static SoapNode fromElement(const QDomElement &element);
 };
 
