@@ -20,6 +20,13 @@ QString removeBlanks(QString text)
     return text.remove(QLatin1Char(' '));
 }
 
+// "Automatically Remove Spaces from Tags" takes the blanks out of a tag too long for the
+// scanner; with "Do not modify tags smaller than 16 characters" unticked, out of every tag.
+bool removesBlanks(const ImportOptions &options, const QString &tag)
+{
+    return options.removeSpaces && (tag.size() > ImportTagLength || !options.keepShortTags);
+}
+
 bool isNumeric(const QString &t)
 {
     if (t.isEmpty())
@@ -160,7 +167,7 @@ int importConventional(MemoryImage &image, int bank, const QList<ConventionalRow
         while (counter <= ChannelsPerBank && !image.isEmptyChannel(bank, counter))
             ++counter;
         QString tag = row.descr;
-        if (options.removeSpaces && tag.size() > ImportTagLength)
+        if (removesBlanks(options, tag))
             tag = removeBlanks(tag);
         if (options.useDisplayTags && !row.alpha.isEmpty())
             tag = row.alpha;
@@ -236,11 +243,13 @@ int importTrunkSystem(MemoryImage &image, int bank, const QList<TalkgroupRow> &r
 
     const QString band = kind.bandLabel();
     if (band == QLatin1String("UHF") || band == QLatin1String("VHF")) {
-        for (int i = 0; i < 3; ++i) {
-            const bool has = i < kind.bandplan.size();
-            image.trunkBankSettings[bank][0][i] = has ? kind.bandplan[i].base : QString();
-            image.trunkBankSettings[bank][1][i] = has ? kind.bandplan[i].spacing : QString();
-            image.trunkBankSettings[bank][2][i] = has ? kind.bandplan[i].offset : QString();
+        // Row j is base configuration j+1, as the trunk editor and the transfer read it:
+        // base frequency, step, offset.
+        for (int j = 0; j < 3; ++j) {
+            const bool has = j < kind.bandplan.size();
+            image.trunkBankSettings[bank][j][0] = has ? kind.bandplan[j].base : QString();
+            image.trunkBankSettings[bank][j][1] = has ? kind.bandplan[j].spacing : QString();
+            image.trunkBankSettings[bank][j][2] = has ? kind.bandplan[j].offset : QString();
         }
     }
 
@@ -272,7 +281,7 @@ int importTrunkSystem(MemoryImage &image, int bank, const QList<TalkgroupRow> &r
         tag.replace(QLatin1Char('"'), QLatin1Char('\''));
         if (options.useDisplayTags && !row.alpha.isEmpty())
             tag = row.alpha;
-        if (options.removeSpaces && tag.size() > ImportTagLength)
+        if (removesBlanks(options, tag))
             tag = removeBlanks(tag);
         tag = cutTag(tag);
         if (options.upperCase)

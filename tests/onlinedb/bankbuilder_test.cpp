@@ -6,6 +6,8 @@
 #include "core/memoryimage.h"
 #include "onlinedb/bankbuilder.h"
 #include "onlinedb/rrimport.h"
+#include "trunk/trunkfixture.h"
+#include "trunk/trunksettings.h"
 
 using namespace korvel;
 using namespace korvel::test;
@@ -137,10 +139,14 @@ TEST(BankBuilder, TalkGroupsBeyondOneHundredWarnOnce)
                          {QStringLiteral("150.0000"), QStringLiteral("12.5"), QStringLiteral("0")}}};
     importTrunkSystem(image, 2, {}, vhf, o, nullptr);
     EXPECT_EQ(image.trunkType[2], QStringLiteral("5"));
-    EXPECT_EQ(image.trunkBankSettings[2][0][1], QStringLiteral("150.0000"));
-    EXPECT_EQ(image.trunkBankSettings[2][1][0], QStringLiteral("5"));
-    EXPECT_EQ(image.trunkBankSettings[2][2][0], QStringLiteral("380"));
-    EXPECT_TRUE(image.trunkBankSettings[2][0][2].isEmpty());
+    // Row j is base configuration j+1: base, step, offset.
+    EXPECT_EQ(image.trunkBankSettings[2][0][0], QStringLiteral("141.0000"));
+    EXPECT_EQ(image.trunkBankSettings[2][0][1], QStringLiteral("5"));
+    EXPECT_EQ(image.trunkBankSettings[2][0][2], QStringLiteral("380"));
+    EXPECT_EQ(image.trunkBankSettings[2][1][0], QStringLiteral("150.0000"));
+    EXPECT_EQ(image.trunkBankSettings[2][1][1], QStringLiteral("12.5"));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(image.trunkBankSettings[2][2][k].isEmpty()) << k;
 }
 
 TEST(BankBuilder, ControlChannelModeTakesOnlyControlChannels)
@@ -277,4 +283,84 @@ TEST_F(CaptureImport, CountyBecomesConventionalChannels)
     EXPECT_EQ(image.at(7, 1, Tag), QStringLiteral("FIRE DISP N"));
     EXPECT_EQ(image.at(7, 1, PlDpl), QStringLiteral("25"));
     EXPECT_EQ(image.at(7, 3, Tag), QStringLiteral("PW OST"));
+}
+
+// An imported VHF system reaches the scanner as the base configurations the database gave:
+// the trunk editor shows them per base, and the send's TR commands carry them in order.
+TEST(BankBuilder, ImportedVhfSystemSendsItsBaseConfigurations)
+{
+    TrunkFixture f(Model::BC785D);
+    MemoryImage &image = f.data.image;
+    TrunkSystemKind vhf{QStringLiteral("Motorola"), QStringLiteral("Type II"),
+                        {{QStringLiteral("141.0000"), QStringLiteral("5"), QStringLiteral("380")},
+                         {QStringLiteral("150.0000"), QStringLiteral("12.5"), QStringLiteral("400")}}};
+    ImportOptions o;
+    o.bankName = ImportOptions::DontChange;
+    importTrunkSystem(image, 0, {}, vhf, o, nullptr);
+    ASSERT_EQ(image.trunkType[0], QStringLiteral("5"));
+
+    const TrunkForm form = loadTrunkForm(image, 0, 1);
+    ASSERT_EQ(trunkFrameOf(form.type), TrunkFrame::BandPlan);
+    const struct
+    {
+        const char *frequency, *step, *offset;
+    } bases[] = {{"141.0000", "5", "380"}, {"150.0000", "12.5", "400"}, {"", "", ""}};
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(form.bases[j].frequency, QString::fromLatin1(bases[j].frequency));
+        EXPECT_EQ(form.bases[j].step, QString::fromLatin1(bases[j].step));
+        EXPECT_EQ(form.bases[j].offset, QString::fromLatin1(bases[j].offset));
+    }
+    // The editor's store keeps them (in its own number forms).
+    storeTrunkForm(image, 0, form);
+    EXPECT_EQ(image.trunkBankSettings[0][0][0], QStringLiteral("0141.0000"));
+    EXPECT_EQ(image.trunkBankSettings[0][0][1], QStringLiteral("005.00"));
+    EXPECT_EQ(image.trunkBankSettings[0][1][2], QStringLiteral("400"));
+
+    ASSERT_EQ(f.run(TransferMode::Send, false, true, 0), Outcome::Done);
+    QByteArrayList tr;
+    for (const QByteArray &c : f.commands())
+        if (c.startsWith("TR A 5 "))
+            tr << c;
+    EXPECT_EQ(tr, (QByteArrayList{"TR A 5 01410000 0050 380 1", "TR A 5 01500000 0125 400 2",
+                                  "TR A 5 00000000 0000 000 3"}));
+}
+
+// "Automatically Remove Spaces from Tags" with and without "Do not modify tags smaller than
+// 16 characters", for channels and talk groups alike.
+TEST(BankBuilder, ShortTagsKeepTheirBlanksOnlyWhenAsked)
+{
+    const struct
+    {
+        bool removeSpaces, keepShort;
+        const char *shortTag, *longTag;
+    } cases[] = {
+        {true, true, "Fire Disp", "FireDispatchNort"},
+        {true, false, "FireDisp", "FireDispatchNort"},
+        {false, false, "Fire Disp", "Fire Dispatch No"},
+        {false, true, "Fire Disp", "Fire Dispatch No"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.removeSpaces << c.keepShort);
+        ImportOptions o;
+        o.removeSpaces = c.removeSpaces;
+        o.keepShortTags = c.keepShort;
+        o.useDisplayTags = false;
+        o.bankName = ImportOptions::DontChange;
+        MemoryImage image;
+        image.clearBank(0);
+        importConventional(image, 0,
+                           {{QStringLiteral("154.43"), QStringLiteral("Fire Disp"), {}, {}},
+                            {QStringLiteral("154.45"), QStringLiteral("Fire Dispatch North"), {}, {}}},
+                           o);
+        EXPECT_EQ(image.at(0, 1, Tag), QLatin1String(c.shortTag));
+        EXPECT_EQ(image.at(0, 2, Tag), QLatin1String(c.longTag));
+        TrunkSystemKind p25{QStringLiteral("Project 25"), QString(), {}};
+        importTrunkSystem(image, 1,
+                          {{QStringLiteral("100"), {}, QStringLiteral("Fire Disp"), {}},
+                           {QStringLiteral("200"), {}, QStringLiteral("Fire Dispatch North"), {}}},
+                          p25, o, nullptr);
+        EXPECT_EQ(image.idEntries[1][0][1], QLatin1String(c.shortTag));
+        EXPECT_EQ(image.idEntries[1][1][1], QLatin1String(c.longTag));
+    }
 }
