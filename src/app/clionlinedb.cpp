@@ -84,6 +84,9 @@ int cliRrImport(Session &session, const QStringList &argsIn, std::FILE *out, std
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         || url.host().isEmpty())
         return cliUsageError(err, QStringLiteral("--endpoint must be an http or https address"));
+    if (sendsPasswordInTheClear(endpoint))
+        cliPrint(err, QStringLiteral("Warning: %1 is not encrypted (http): the password is sent in the clear.\n")
+                          .arg(endpoint));
 
     // The password: the environment first, then the keychain.
     QString password = qEnvironmentVariable("KORVEL_RR_PASSWORD");

@@ -454,6 +454,15 @@ void ImportBrowserWindow::buildUi()
     svc->addRow(QStringLiteral("Service address:"), m_endpoint);
     svc->addRow(QStringLiteral("Application key:"), m_appKey);
     svc->addRow(QString(), m_check10);
+    // The description is kept once downloaded; this drops it and connects afresh.
+    auto *reload = new QPushButton(QStringLiteral("Reload service description"), serviceTab);
+    reload->setObjectName(QStringLiteral("reloadDescription"));
+    svc->addRow(QString(), reload);
+    connect(reload, &QPushButton::clicked, this, [this] {
+        m_client.cancel();
+        m_client.dropCache();
+        connectToService();
+    });
     m_tabs->addTab(serviceTab, QStringLiteral("Service"));
     connect(m_endpoint, &QLineEdit::editingFinished, this, [this] {
         QString e = m_endpoint->text().trimmed();
@@ -558,21 +567,21 @@ void ImportBrowserWindow::fillListWidgets()
         m_listRowByKey.insert(key, row);
     };
     int n = 0;
-    for (const auto &r : m_listView1)
+    for (const auto &r : m_selection.talkgroups)
         add(0, r.key, r.ticked, {QString::number(++n), r.tgDec, r.descr, r.alpha, r.group, r.subfleet});
     n = 0;
-    for (const auto &r : m_listView2) {
+    for (const auto &r : m_selection.siteFreqs) {
         const int channels = r.siteIndex < m_sites.size() ? int(m_sites[r.siteIndex].siteFreqs.size()) : 0;
         add(1, r.key, r.ticked,
             {QString::number(++n), r.site, r.freq, QString::number(r.lcn), r.use, r.key,
              QStringLiteral("%1/%2").arg(channels).arg(r.siteIndex + 1)});
     }
-    for (const auto &r : m_listView3)
+    for (const auto &r : m_selection.conventional)
         add(2, r.key, r.ticked, {r.freq, r.descr, r.alpha, r.tone, r.catSub, r.callsign, r.sub});
     n = 0;
-    for (const auto &r : m_listView4)
+    for (const auto &r : m_selection.sites)
         add(3, r.key, r.ticked, {QString::number(++n), r.site, QString::number(r.id), r.key});
-    for (const auto &r : m_listView5)
+    for (const auto &r : m_selection.groups)
         add(4, r.key, r.ticked, {r.group, QString::number(r.count)});
     for (QTreeWidget *list : m_listView)
         for (int c = 0; c + 1 < list->columnCount(); ++c)
@@ -812,6 +821,19 @@ void ImportBrowserWindow::connectToService()
             p->message(QStringLiteral("Please enter your ") + BrowserSettings::siteDomain() + QStringLiteral(" password."));
         return;
     }
+    // A password never leaves for another machine over plain http unless the user says so
+    // (once per address while the window is open).
+    const QString endpoint = m_client.config().endpointBase;
+    if (sendsPasswordInTheClear(endpoint) && m_plainHttpAccepted != endpoint) {
+        if (!p || p->ask(QStringLiteral("Warning"), plainHttpQuestion(endpoint), Prompter::Yes | Prompter::No,
+                         Prompter::Icon::Warning)
+                      != Prompter::Yes) {
+            m_retry->stop();
+            setStatus(QStringLiteral("Not connected."));
+            return;
+        }
+        m_plainHttpAccepted = endpoint;
+    }
     ++m_generation;
     m_client.cancel();
     const QString user = m_user->text().trimmed();
@@ -925,11 +947,7 @@ void ImportBrowserWindow::clearTrees()
     m_treeNodeByKey.clear();
     m_listRowByKey.clear();
     m_updatingChecks = false;
-    m_listView1.clear();
-    m_listView2.clear();
-    m_listView3.clear();
-    m_listView4.clear();
-    m_listView5.clear();
+    m_selection.clear();
     resetCounters();
 }
 
@@ -941,7 +959,7 @@ void ImportBrowserWindow::resetCounters()
 void ImportBrowserWindow::onCountryChosen()
 {
     ++m_generation;
-    m_countyTreeBuilt = false;
+    m_selection.forgetCounty();
     m_stateBox->clear();
     m_countyBox->clear();
     m_systemBox->clear();
@@ -973,7 +991,7 @@ void ImportBrowserWindow::onCountryChosen()
 void ImportBrowserWindow::onStateChosen()
 {
     ++m_generation;
-    m_countyTreeBuilt = false;
+    m_selection.forgetCounty();
     m_typeGroup->setExclusive(false);
     for (QRadioButton *b : m_typeOpt) {
         b->setChecked(false);
@@ -988,7 +1006,6 @@ void ImportBrowserWindow::onStateChosen()
     m_systemBox->clear();
     m_viewCounty->setEnabled(false);
     m_viewSystem->setEnabled(false);
-    m_county = CountyRecord();
     clearTrees();
     const int gen = m_generation;
     QPointer<ImportBrowserWindow> self(this);
@@ -1019,7 +1036,7 @@ void ImportBrowserWindow::onStateChosen()
 void ImportBrowserWindow::onCountyChosen()
 {
     ++m_generation;
-    m_countyTreeBuilt = false;
+    m_selection.forgetCounty();
     const int ctid = m_countyBox->currentData().toInt();
     if (m_countyBox->currentIndex() <= 0 || ctid <= 0)
         return;
@@ -1031,7 +1048,7 @@ void ImportBrowserWindow::onCountyChosen()
     m_service.getCountyInfo(ctid, [self, gen](const CountyRecord &county) {
         if (!self || gen != self->m_generation)
             return;
-        self->m_county = county;
+        self->m_selection.chooseCounty(county);
         self->m_systemBox->addItem(QStringLiteral(">>>  Select  <<<"), 0);
         self->m_typeGroup->setExclusive(false);
         for (QRadioButton *b : self->m_typeOpt)
@@ -1052,14 +1069,14 @@ void ImportBrowserWindow::onModeChosen(int newMode)
     m_systemBox->clear();
     m_viewSystem->setEnabled(false);
     const bool trunk = newMode == TrunkMode;
-    const bool countyChosen = m_county.ctid != 0 && m_countyBox->currentIndex() > 0;
+    const bool countyChosen = m_selection.countyChosen() && m_countyBox->currentIndex() > 0;
     m_tv2Area->setVisible(trunk);
     m_tabs->setTabText(0, trunk ? QStringLiteral("Trunking Information")
                                 : QStringLiteral("Conventional / Agency Frequencies"));
     m_trunkFrame->setEnabled(trunk);
     if (trunk) {
         m_systemLabel->setText(QStringLiteral("Trunk Systems:"));
-        m_systemList = countyChosen ? m_county.trsList : m_state.trsList;
+        m_systemList = countyChosen ? m_selection.county().trsList : m_state.trsList;
         m_systemBox->addItem(QStringLiteral("   >>> Select <<<"), 0);
         for (const SystemEntry &s : m_systemList)
             m_systemBox->addItem(systemTypeName(s.sType) + QStringLiteral(" / ") + s.sName, s.sid);
@@ -1070,7 +1087,7 @@ void ImportBrowserWindow::onModeChosen(int newMode)
     } else {
         m_systemLabel->setText(QStringLiteral("Agency:"));
         m_agencySource = countyChosen ? 2 : 1;
-        m_agencyList = countyChosen ? m_county.agencyList : m_state.agencyList;
+        m_agencyList = countyChosen ? m_selection.county().agencyList : m_state.agencyList;
         m_systemBox->addItem(QStringLiteral(">>>  Select  <<<"), 0);
         for (const AgencyEntry &a : m_agencyList)
             m_systemBox->addItem(a.aName, a.aid);
@@ -1102,6 +1119,7 @@ void ImportBrowserWindow::onSystemChosen()
                     if (!self || gen != self->m_generation)
                         return;
                     self->m_tgCats = cats;
+                    self->m_selection.showTrunkSystem(id, self->m_system);
                     self->fillTrunkInfo();
                     // One call per category, one after the other.
                     auto next = std::make_shared<std::function<void(int)>>();
@@ -1143,18 +1161,21 @@ void ImportBrowserWindow::onSystemChosen()
 void ImportBrowserWindow::buildConventionalTree(bool agency)
 {
     clearTrees();
-    const bool reuse = !agency && m_countyTreeBuilt;
-    if (!reuse)
-        m_convCats = agency ? m_agency.cats : m_county.cats;
     const int gen = m_generation;
     QPointer<ImportBrowserWindow> self(this);
     auto build = [self, gen, agency] {
         if (!self || gen != self->m_generation)
             return;
+        // The selection is loaded first; the tree shows what it holds, nothing older.
+        if (agency)
+            self->m_selection.showAgency(self->m_agency);
+        else
+            self->m_selection.showCounty();
+        const QList<Category> &cats = self->m_selection.categories();
         self->m_updatingChecks = true;
         self->m_tv1->setSortingEnabled(false);
-        for (int c = 0; c < self->m_convCats.size(); ++c) {
-            const Category &cat = self->m_convCats[c];
+        for (int c = 0; c < cats.size(); ++c) {
+            const Category &cat = cats[c];
             QTreeWidgetItem *catNode = addRoot(self->m_tv1, cat.cName, QStringLiteral("cat-s%1").arg(c + 1));
             for (int s = 0; s < cat.subcats.size(); ++s) {
                 const Subcategory &sub = cat.subcats[s];
@@ -1165,7 +1186,6 @@ void ImportBrowserWindow::buildConventionalTree(bool agency)
                                             + (n == 1 ? QStringLiteral(" Frequency") : QStringLiteral(" Frequencies")));
                 for (int f = 0; f < n; ++f) {
                     const RrFrequency &fr = sub.freqs[f];
-                    const QString key = QStringLiteral("cvfr-s%1d%2f%3").arg(c + 1).arg(s + 1).arg(f + 1);
                     const int modeIndex = parseInt(fr.mode);
                     const QString modeName = self->m_modes.isEmpty() ? QString()
                                              : modeIndex <= 0 || modeIndex > self->m_modes.size()
@@ -1178,9 +1198,7 @@ void ImportBrowserWindow::buildConventionalTree(bool agency)
                     addNode(subNode,
                             padRight(frequencyText(fr.out), 11) + QStringLiteral("  ") + modeName.rightJustified(4, QLatin1Char(' '))
                                 + QStringLiteral("  CT: ") + tone + QStringLiteral("  [") + alpha + QStringLiteral("]  / ") + descr,
-                            key);
-                    self->m_listView3.append({key, false, frequencyText(fr.out), descr, alpha, fr.tone,
-                                              cat.cName + QLatin1Char('/') + sub.scName, sub.scName, fr.callsign});
+                            BrowserSelection::frequencyKey(c, s, f));
                 }
             }
         }
@@ -1191,38 +1209,37 @@ void ImportBrowserWindow::buildConventionalTree(bool agency)
         self->m_progress->hide();
         self->setStatus(agency ? QStringLiteral("Done....") : QStringLiteral("Done."));
         self->m_counter->start();
-        if (!agency)
-            self->m_countyTreeBuilt = true;
     };
-    if (reuse) {
+    // The county's frequencies are fetched once per choice of county; an agency's every time.
+    if (!agency && m_selection.countyFrequenciesFetched()) {
         build();
         return;
     }
-    fetchSubcats(gen, 0, 0, agency, build);
+    fetchSubcats(gen, agency ? &m_agency.cats : &m_selection.countyCategories(), 0, 0, build);
 }
 
-void ImportBrowserWindow::fetchSubcats(int gen, int cat, int sub, bool agency, std::function<void()> done)
+void ImportBrowserWindow::fetchSubcats(int gen, QList<Category> *cats, int cat, int sub, std::function<void()> done)
 {
-    while (cat < m_convCats.size() && sub >= m_convCats[cat].subcats.size()) {
+    while (cat < cats->size() && sub >= (*cats)[cat].subcats.size()) {
         ++cat;
         sub = 0;
     }
-    if (cat >= m_convCats.size()) {
+    if (cat >= cats->size()) {
         done();
         return;
     }
-    const int percent = m_convCats.isEmpty() ? 0 : 100 * cat / int(m_convCats.size());
+    const int percent = cats->isEmpty() ? 0 : 100 * cat / int(cats->size());
     setStatus(QStringLiteral("Wait retrieving data from database..... %1%").arg(percent));
     m_progress->show();
     m_progress->setValue(percent);
     QPointer<ImportBrowserWindow> self(this);
-    m_service.getSubcatFreqs(m_convCats[cat].subcats[sub].scid,
-                             [self, gen, cat, sub, agency, done](const QList<RrFrequency> &freqs) {
+    m_service.getSubcatFreqs((*cats)[cat].subcats[sub].scid,
+                             [self, gen, cats, cat, sub, done](const QList<RrFrequency> &freqs) {
                                  if (!self || gen != self->m_generation)
                                      return;
-                                 self->m_convCats[cat].subcats[sub].freqs = freqs;
-                                 self->m_convCats[cat].subcats[sub].fetched = true;
-                                 self->fetchSubcats(gen, cat, sub + 1, agency, done);
+                                 (*cats)[cat].subcats[sub].freqs = freqs;
+                                 (*cats)[cat].subcats[sub].fetched = true;
+                                 self->fetchSubcats(gen, cats, cat, sub + 1, done);
                              });
 }
 
@@ -1239,7 +1256,7 @@ void ImportBrowserWindow::buildTrunkTrees()
                 s.siteDescr + QStringLiteral("  Channels: ") + QStringLiteral("%1").arg(s.siteFreqs.size(), 2, 10, QLatin1Char('0'))
                     + QStringLiteral("  ") + s.siteNotes,
                 siteKey);
-        m_listView4.append({siteKey, false, s.siteDescr, s.siteId});
+        m_selection.sites.append({siteKey, false, s.siteDescr, s.siteId});
         QTreeWidgetItem *siteNode = sitesRoot->child(sitesRoot->childCount() - 1);
         for (int j = 0; j < s.siteFreqs.size(); ++j) {
             const SiteFrequency &f = s.siteFreqs[j];
@@ -1248,7 +1265,7 @@ void ImportBrowserWindow::buildTrunkTrees()
                     QStringLiteral("Frequency: ") + padRight(frequencyText(f.freq), 11) + QStringLiteral("  LCN: ")
                         + QString::number(f.lcn) + QStringLiteral("   / ") + f.use,
                     key);
-            m_listView2.append({key, false, s.siteDescr, frequencyText(f.freq), f.lcn, f.use, i});
+            m_selection.siteFreqs.append({key, false, s.siteDescr, frequencyText(f.freq), f.lcn, f.use, i});
         }
     }
     sitesRoot->setExpanded(true);
@@ -1272,12 +1289,12 @@ void ImportBrowserWindow::buildTrunkTrees()
                     QStringLiteral("ID: ") + padRight(QString::number(t.tgDec), 5) + QStringLiteral("  [") + centred(alpha, 12)
                         + QStringLiteral("]  ") + descr,
                     key);
-            m_listView1.append({key, false, QString::number(t.tgDec), descr, alpha, c.tgCname, t.tgSubfleet});
+            m_selection.talkgroups.append({key, false, QString::number(t.tgDec), descr, alpha, c.tgCname, t.tgSubfleet});
             ++leaves;
         }
         if (leaves > 0)
             catNode->setText(0, c.tgCname + QStringLiteral(" /") + QString::number(leaves));
-        m_listView5.append({catKey, false, c.tgCname, leaves});
+        m_selection.groups.append({catKey, false, c.tgCname, leaves});
     }
     tgRoot->setExpanded(true);
     m_tv1->setSortingEnabled(true);
@@ -1286,7 +1303,7 @@ void ImportBrowserWindow::buildTrunkTrees()
     m_tv2->sortItems(0, Qt::AscendingOrder);
     m_updatingChecks = false;
     fillListWidgets();
-    m_infoCounts->setText(QStringLiteral("%1 / %2").arg(m_sites.size()).arg(m_listView1.size()));
+    m_infoCounts->setText(QStringLiteral("%1 / %2").arg(m_sites.size()).arg(m_selection.talkgroups.size()));
     m_counter->start();
     setStatus(QStringLiteral("Done..."));
 }
@@ -1370,53 +1387,33 @@ void ImportBrowserWindow::recount()
 void ImportBrowserWindow::transferSelection()
 {
     setStatus(QStringLiteral("Wait processing data"));
-    for (auto &r : m_listView1) r.ticked = false;
-    for (auto &r : m_listView2) r.ticked = false;
-    for (auto &r : m_listView3) r.ticked = false;
-    for (auto &r : m_listView4) r.ticked = false;
-    for (auto &r : m_listView5) r.ticked = false;
-    const QSet<QString> one = checkedKeys(m_tv1);
-    if (mode() == TrunkMode) {
-        const QSet<QString> two = checkedKeys(m_tv2);
-        for (auto &r : m_listView2) r.ticked = one.contains(r.key);
-        for (auto &r : m_listView4) r.ticked = one.contains(r.key);
-        for (auto &r : m_listView1) r.ticked = two.contains(r.key);
-        for (auto &r : m_listView5) r.ticked = two.contains(r.key);
-    } else {
-        for (auto &r : m_listView3) r.ticked = one.contains(r.key);
-    }
+    m_selection.tickFromTrees(checkedKeys(m_tv1), mode() == TrunkMode ? checkedKeys(m_tv2) : QSet<QString>());
     setStatus(QStringLiteral("Done"));
 }
 
 void ImportBrowserWindow::doImport()
 {
     const int m = mode();
-    if (m < 0)
+    if (m < 0 || m_selection.source() == BrowserSelection::Source::None)
         return;
     // A system with a single site imports that site with all its frequencies.
-    if (m == TrunkMode && m_listView4.size() == 1)
-        if (QTreeWidgetItem *site = m_treeNodeByKey.value(m_listView4[0].key))
+    if (m == TrunkMode && m_selection.sites.size() == 1)
+        if (QTreeWidgetItem *site = m_treeNodeByKey.value(m_selection.sites[0].key))
             site->setCheckState(0, Qt::Checked);
     transferSelection();
-    if (m == TrunkMode)
-        m_text1->setText(m_system.sName);
-    else if (m == AgencyMode)
-        m_text1->setText(m_agency.agencyName);
-    else
-        m_text1->setText(m_county.countyName);
+    // The name of what the trees show: the system, the agency or the county.
+    m_text1->setText(m_selection.sourceName());
     const int bank = m_bankList->currentIndex() < 0 ? 0 : m_bankList->currentIndex();
     Prompter *p = m_session.prompter;
     const TrunkSystemKind kind = trunkKindOf(m_system, m_types, m_flavors);
 
     if (m == TrunkMode) {
-        if (m_listView4.size() == 1) {
-            m_listView4[0].ticked = true;
-            for (auto &r : m_listView2)
+        if (m_selection.sites.size() == 1) {
+            m_selection.sites[0].ticked = true;
+            for (auto &r : m_selection.siteFreqs)
                 r.ticked = true;
         }
-        int sitesTicked = 0;
-        for (const auto &r : m_listView4)
-            sitesTicked += r.ticked ? 1 : 0;
+        const int sitesTicked = m_selection.tickedSites();
         if (sitesTicked == 0) {
             if (p)
                 p->message(QStringLiteral("Please select at least one site."));
@@ -1440,23 +1437,11 @@ void ImportBrowserWindow::doImport()
     ImportOptions options = importOptions();
     nameBank(m_session.image, bank, options);
     if (m == TrunkMode) {
-        QList<SiteFrequencyRow> sites;
-        for (const auto &r : m_listView2)
-            if (r.ticked)
-                sites.append({r.freq, r.lcn, r.use});
-        QList<TalkgroupRow> tgs;
-        for (const auto &r : m_listView1)
-            if (r.ticked)
-                tgs.append({r.tgDec, r.subfleet, r.descr, r.alpha});
         int counter = 0;
-        importTrunkSites(m_session.image, bank, sites, kind, options, counter);
-        importTrunkSystem(m_session.image, bank, tgs, kind, options, p);
+        importTrunkSites(m_session.image, bank, m_selection.tickedSiteFrequencies(), kind, options, counter);
+        importTrunkSystem(m_session.image, bank, m_selection.tickedTalkgroups(), kind, options, p);
     } else {
-        QList<ConventionalRow> rows;
-        for (const auto &r : m_listView3)
-            if (r.ticked)
-                rows.append({r.freq, r.descr, r.alpha, r.tone});
-        importConventional(m_session.image, bank, rows, options);
+        importConventional(m_session.image, bank, m_selection.tickedConventional(), options);
         nameBank(m_session.image, bank, options);
     }
     fillBankList();
@@ -1480,11 +1465,11 @@ QString ImportBrowserWindow::clipboardText()
     if (mode() == TrunkMode) {
         text += QStringLiteral("#\tTalkgroup:\tDescription:\tDisplay:\tGroup:\tSubfleet:\t") + eol;
         int n = 0;
-        for (const auto &r : m_listView1)
+        for (const auto &r : m_selection.talkgroups)
             line({QString::number(++n), r.tgDec, r.descr, r.alpha, r.group, r.subfleet});
     } else {
         text += QStringLiteral("Frequencies:\tDescription:\tDisplay:\tSubtone:\tSubCategory/Category:\tCallsign:\tSubCategory:\t") + eol;
-        for (const auto &r : m_listView3)
+        for (const auto &r : m_selection.conventional)
             line({r.freq, r.descr, r.alpha, r.tone, r.catSub, r.callsign, r.sub});
     }
     return text;
@@ -1506,7 +1491,7 @@ void ImportBrowserWindow::openPage(const QString &pathAndQuery)
 
 void ImportBrowserWindow::viewCounty()
 {
-    openPage(QStringLiteral("modules.php?name=RR&ctid=") + QString::number(m_county.ctid));
+    openPage(QStringLiteral("modules.php?name=RR&ctid=") + QString::number(m_selection.county().ctid));
 }
 
 void ImportBrowserWindow::viewSystem()

@@ -10,6 +10,7 @@
 // children "Timer2" (auto-connect), "Timer5" (retry) and "Timer4" (counter).
 
 #include "bankbuilder.h"
+#include "browserselection.h"
 #include "onlinedbsettings.h"
 #include "rroperations.h"
 #include "soapclient.h"
@@ -62,11 +63,11 @@ public:
     ~ImportBrowserWindow() override;
 
     // Rows of the selection lists, mirroring the trees row for row.
-    struct TalkgroupListRow { QString key; bool ticked = false; QString tgDec, descr, alpha, group, subfleet; };
-    struct SiteFreqListRow { QString key; bool ticked = false; QString site, freq; int lcn = 0; QString use; int siteIndex = 0; };
-    struct ConvListRow { QString key; bool ticked = false; QString freq, descr, alpha, tone, catSub, sub, callsign; };
-    struct SiteListRow { QString key; bool ticked = false; QString site; int id = 0; };
-    struct GroupListRow { QString key; bool ticked = false; QString group; int count = 0; };
+    using TalkgroupListRow = BrowserSelection::TalkgroupListRow;
+    using SiteFreqListRow = BrowserSelection::SiteFreqListRow;
+    using ConvListRow = BrowserSelection::ConvListRow;
+    using SiteListRow = BrowserSelection::SiteListRow;
+    using GroupListRow = BrowserSelection::GroupListRow;
 
     enum Mode { TrunkMode = 0, ConventionalMode = 1, AgencyMode = 2 };
 
@@ -78,8 +79,10 @@ public:
     void connectToService();
     // The texts the Copy To Clipboard button puts on the clipboard.
     QString clipboardText();
-    const QList<TalkgroupListRow> &talkgroupRows() const { return m_listView1; }
-    const QList<ConvListRow> &conventionalRows() const { return m_listView3; }
+    const QList<TalkgroupListRow> &talkgroupRows() const { return m_selection.talkgroups; }
+    const QList<ConvListRow> &conventionalRows() const { return m_selection.conventional; }
+    // What the trees show and what is ticked.
+    const BrowserSelection &selection() const { return m_selection; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,7 +116,7 @@ private:
     void onModeChosen(int mode);
     void onSystemChosen();
     void buildConventionalTree(bool agency);
-    void fetchSubcats(int generation, int cat, int sub, bool agency, std::function<void()> done);
+    void fetchSubcats(int generation, QList<Category> *cats, int cat, int sub, std::function<void()> done);
     void buildTrunkTrees();
     void fillTrunkInfo();
     void onItemChanged(QTreeWidgetItem *item, int column);
@@ -141,29 +144,23 @@ private:
     bool m_loggedIn = false;
     int m_attempts = 0;
     int m_agencySource = 0;
-    bool m_countyTreeBuilt = false;
     bool m_updatingChecks = false;
     bool m_keychainWarned = false;
+    QString m_plainHttpAccepted; // the http address the user agreed to send the password to
 
     // Current database records.
     LookupList m_flavors, m_types, m_voices, m_modes, m_tags;
     QList<StateEntry> m_states;
     StateRecord m_state;
-    CountyRecord m_county;
     AgencyRecord m_agency;
     TrunkSystemRecord m_system;
     int m_systemSid = 0;
     QList<Site> m_sites;
     QList<TalkgroupCategory> m_tgCats;
-    QList<Category> m_convCats; // the county's or agency's categories with their frequencies
     QList<SystemEntry> m_systemList;
     QList<AgencyEntry> m_agencyList;
 
-    QList<TalkgroupListRow> m_listView1;
-    QList<SiteFreqListRow> m_listView2;
-    QList<ConvListRow> m_listView3;
-    QList<SiteListRow> m_listView4;
-    QList<GroupListRow> m_listView5;
+    BrowserSelection m_selection; // the source shown, its lists and ticks
 
     QTimer *m_autoConnect = nullptr; // Timer2
     QTimer *m_retry = nullptr;       // Timer5

@@ -5,6 +5,7 @@
 #include "core/values.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QSettings>
 #include <QUrlQuery>
 
@@ -156,6 +157,25 @@ QUrl fccLookupUrl(const QString &host, const QString &state, const QString &freq
     query.addQueryItem(QStringLiteral("freq"), enc(frequency));
     url.setQuery(query);
     return url;
+}
+
+bool sendsPasswordInTheClear(const QString &endpoint)
+{
+    const QUrl url(endpoint.trimmed());
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QHostAddress address(host);
+    return address.isNull() || !address.isLoopback();
+}
+
+QString plainHttpQuestion(const QString &endpoint)
+{
+    return QStringLiteral("The service address %1 is not encrypted (http): your password would be sent in "
+                          "the clear.\nConnect anyway?")
+        .arg(endpoint.trimmed());
 }
 
 } // namespace korvel

@@ -52,6 +52,12 @@ struct BrowserSettings
     void save(const AppPaths &paths) const;
 };
 
+// True for a service address that would carry the password unencrypted across a network:
+// plain http to any host but this machine's own (loopback).
+bool sendsPasswordInTheClear(const QString &endpoint);
+// The question asked before such a Connect (Yes/No, title "Warning").
+QString plainHttpQuestion(const QString &endpoint);
+
 // FCC lookup.
 QString defaultFccHost();                       // "https://gullfoss2.fcc.gov"
 QString readFccHost(const AppPaths &paths);

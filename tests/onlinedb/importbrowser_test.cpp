@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -728,5 +730,136 @@ TEST_F(ImportBrowserTest, WindowKeepsItsWidthAndComesBackWhereItWas)
     w = open();
     EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(px(w, 100, true), px(w, 100, false)));
     EXPECT_EQ(w->height(), px(w, 8000, false));
+    w->close();
+}
+
+// Agency, then the county's "Conventional Frequencies": the tree and the import are the
+// county's, under the county's name.
+TEST_F(ImportBrowserTest, CountyAfterAnAgencyShowsAndImportsTheCounty)
+{
+    const QByteArray freqs = FakeService::readLocal(QStringLiteral("subcat_freqs.xml"));
+    ASSERT_FALSE(freqs.isEmpty());
+    fake.answerWith(QStringLiteral("getSubcatFreqs"), [freqs](const HttpRequest &r) {
+        const int scid = r.intParam(QStringLiteral("scid"));
+        QByteArray body = freqs;
+        if (scid == 9011 || scid == 9012) // the agency's subcategories
+            body.replace(">154.43<", ">460.5000<");
+        return HttpAnswer{200, body};
+    });
+    ImportBrowserWindow *w = open();
+    connectAndChooseCounty(w);
+    child<QRadioButton>(w, "TypeOpt1")->click();
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done."); }, 30000));
+    const qsizetype countyRows = w->conventionalRows().size();
+    ASSERT_GT(countyRows, 0);
+
+    child<QRadioButton>(w, "TypeOpt2")->click();
+    auto *system = child<QComboBox>(w, "CboSystem");
+    choose(system, 4723);
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done...."); }, 30000));
+    EXPECT_EQ(w->conventionalRows().value(0).freq, QStringLiteral("460.5"));
+    EXPECT_EQ(w->selection().source(), BrowserSelection::Source::Agency);
+
+    child<QRadioButton>(w, "TypeOpt1")->click();
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done."); }, 30000));
+    EXPECT_EQ(w->conventionalRows().size(), countyRows);
+    QStringList shown;
+    for (const auto &r : w->conventionalRows())
+        shown << r.freq;
+    EXPECT_TRUE(shown.contains(QStringLiteral("154.43"))) << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("460.5")));
+    auto *tv1 = child<QTreeWidget>(w, "TV1");
+    ASSERT_GT(tv1->topLevelItemCount(), 0);
+    EXPECT_NE(tv1->topLevelItem(0)->text(0), QStringLiteral("State Patrol"));
+
+    child<QComboBox>(w, "Combo7")->setCurrentIndex(3);
+    child<QPushButton>(w, "selectAll1")->click();
+    child<QPushButton>(w, "Command2")->click();
+    EXPECT_EQ(env.session.image.at(3, 1, Frequency), QStringLiteral("0154.4300"));
+    EXPECT_EQ(env.session.image.bankTags[3], QStringLiteral("Linn"));
+    w->close();
+}
+
+// A cache that holds something else than the description (left by an earlier run behind a
+// hotspot) is replaced from the Service tab.
+TEST_F(ImportBrowserTest, ReloadingTheDescriptionReplacesABadCache)
+{
+    ImportBrowserWindow *w = open();
+    ASSERT_TRUE(QDir().mkpath(environment.cacheFolder));
+    const QString cache = QDir(environment.cacheFolder).filePath(QStringLiteral("RR_Soap.wsdl"));
+    {
+        QFile f(cache);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>Please log in to the hotel WiFi</body></html>\n");
+    }
+    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
+    child<QPushButton>(w, "LogInBtn")->click();
+    // Without a description the first call cannot be made: it ends in the error message.
+    auto failed = [&] {
+        for (const QString &t : env.prompter.texts())
+            if (t.startsWith(QStringLiteral("Oeps, an error occurred: ")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return failed() && !w->client().isBusy(); }))
+        << env.prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->loggedIn());
+    EXPECT_EQ(fake.wsdlDownloads(), 0);
+
+    child<QPushButton>(w, "reloadDescription")->click();
+    ASSERT_TRUE(waitUntil([&] { return w->loggedIn(); }));
+    EXPECT_EQ(fake.wsdlDownloads(), 1);
+    QFile f(cache);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), FakeService::readLocal(QStringLiteral("rr_rpc.wsdl")) + "\n");
+    w->close();
+}
+
+TEST(PlainHttp, OnlyPlainHttpToAnotherMachineCarriesThePasswordInTheClear)
+{
+    const struct
+    {
+        const char *endpoint;
+        bool clear;
+    } cases[] = {
+        {"https://api.radioreference.com/soap2/", false}, {"http://api.radioreference.com/soap2/", true},
+        {"HTTP://Example.org/soap2/", true},               {"http://192.168.1.5:8080/soap2/", true},
+        {"http://127.0.0.1:8080/soap2/", false},           {"http://127.0.0.2/soap2/", false},
+        {"http://localhost/soap2/", false},                {"http://[::1]:80/soap2/", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sendsPasswordInTheClear(QLatin1String(c.endpoint)), c.clear) << c.endpoint;
+}
+
+// Connect to another machine over plain http asks first; "No" sends nothing, "Yes" goes on
+// and is not asked again for that address.
+TEST_F(ImportBrowserTest, PlainHttpToAnotherMachineAsksBeforeSendingThePassword)
+{
+    ImportBrowserWindow *w = open();
+    auto *endpoint = child<QLineEdit>(w, "endpoint");
+    endpoint->setText(QStringLiteral("http://192.0.2.1/soap2/"));
+    Q_EMIT endpoint->editingFinished();
+    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
+    const QString question = plainHttpQuestion(QStringLiteral("http://192.0.2.1/soap2/"));
+    EXPECT_EQ(question, QStringLiteral("The service address http://192.0.2.1/soap2/ is not encrypted (http): your "
+                                       "password would be sent in the clear.\nConnect anyway?"));
+
+    env.prompter.answer(Prompter::No);
+    child<QPushButton>(w, "LogInBtn")->click();
+    ASSERT_EQ(shownCount(question), 1);
+    EXPECT_EQ(env.prompter.shown.last().title, QStringLiteral("Warning"));
+    EXPECT_FALSE(w->client().isBusy());
+    EXPECT_EQ(w->statusText(), QStringLiteral("Not connected."));
+
+    env.prompter.answer(Prompter::Yes);
+    child<QPushButton>(w, "LogInBtn")->click();
+    EXPECT_EQ(shownCount(question), 2);
+    EXPECT_TRUE(w->client().isBusy());
+    child<QPushButton>(w, "cancelTransfer")->click();
+    child<QPushButton>(w, "LogInBtn")->click();
+    EXPECT_EQ(shownCount(question), 2);
+    child<QPushButton>(w, "cancelTransfer")->click();
+    EXPECT_TRUE(waitUntil([&] { return !w->client().isBusy(); }));
     w->close();
 }
