@@ -268,6 +268,10 @@ void AdvancedImportDialog::exportToTable()
             reject();
         return;
     }
+    // The main window's grid may hold edits typed while this window (or the web catcher
+    // that opened it) stood open: they reach the image before the grid is redrawn from it.
+    if (m_services)
+        m_services->commitGrid();
     fixStartChannel();
     const int start = std::max(1, parseInt(m_start->text()));
     const int bank = chosenBank();

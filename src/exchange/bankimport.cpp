@@ -51,12 +51,13 @@ ImportReadResult readMemBankSource(const QString &path, MemImportKind kind, MemB
     if (!QFileInfo(path).isFile() || !readFileBytes(path, bytes))
         return invalid();
     StrictListReader in(bytes);
+    source.banksRead = 0;
     try {
         const QString header = in.item();
         if (!header.contains(QLatin1String("KORVEL MEM V1.00")) && !header.contains(QLatin1String("KORVEL MEM V1.01")) &&
             !header.contains(QLatin1String("KORVEL MEM V1.02")))
             return {ImportReadResult::Incompatible, QStringLiteral("File is not compatible.")};
-        for (int b = 0; b < ScannerBanks; ++b)
+        for (int b = 0; b < ScannerBanks; ++b) {
             for (int c = 1; c <= ChannelsPerBank; ++c) {
                 for (int f = 0; f < FieldCount; ++f) {
                     const QString v = in.item();
@@ -65,6 +66,9 @@ ImportReadResult readMemBankSource(const QString &path, MemImportKind kind, MemB
                 }
                 in.item(); // comment
             }
+            if (kind == MemImportKind::Channels)
+                source.banksRead = b + 1;
+        }
         in.item(); // the single-space line
         for (int n = 0; n < 12; ++n) {
             const QString l = in.line();
@@ -74,12 +78,14 @@ ImportReadResult readMemBankSource(const QString &path, MemImportKind kind, MemB
         if (kind == MemImportKind::TrunkIds) {
             for (int n = 0; n < 10; ++n)
                 in.line(); // search ranges
-            for (int b = 0; b < ScannerBanks; ++b)
+            for (int b = 0; b < ScannerBanks; ++b) {
                 for (int e = 0; e < 100; ++e) {
                     in.item();
                     for (int k = 0; k < 5; ++k)
                         source.idEntries[b][e][k] = in.item();
                 }
+                source.banksRead = b + 1;
+            }
             for (int b = 0; b < ScannerBanks; ++b)
                 for (int k = 0; k < 11; ++k)
                     in.item(); // list tags are not taken
@@ -191,9 +197,10 @@ ImportReadResult readIcfSource(const QString &path, IcfSource &source)
     if (all.size() < 2 + IcfDataLines)
         return invalid();
 
-    // Only the 400-channel layout is read: two header lines, then exactly 401 consecutive
-    // 16-byte dump lines whose channels hold BCD frequencies. Clone files of other radios
-    // (other header counts, more lines, binary frequencies) are refused as a whole.
+    // Only the 400-channel layout is read: two header lines, then 401 consecutive 16-byte
+    // dump lines whose channels hold BCD frequencies. What follows them (the rest of the
+    // radio's memory: scan edges, settings, the format footer) is not ours to read. Clone
+    // files of other radios (other header counts, binary frequencies) are refused as a whole.
     QStringList lines;
     int expected = -1;
     for (int i = 0; i < IcfDataLines; ++i) {
@@ -203,11 +210,6 @@ ImportReadResult readIcfSource(const QString &path, IcfSource &source)
             return invalid();
         expected = address + 16;
         lines << l;
-    }
-    for (int i = 2 + IcfDataLines; i < all.size(); ++i) {
-        int address = 0;
-        if (isDumpLine(all[i].trimmed(), &address))
-            return invalid();
     }
     IcfSource read;
     for (int n = 0; n < IcfBanks * IcfChannelsPerBank; ++n) {

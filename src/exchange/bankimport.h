@@ -22,6 +22,9 @@ struct MemBankSource
     // idEntries[bank 0..9][entry 0..99][field 0..4]
     Table<QString, ScannerBanks, 100, 5> idEntries;
     std::array<QString, 10> bankTags;
+    // Banks 0..banksRead-1 were read whole (channels, or ID entries for the trunk import);
+    // a file that ends early leaves the rest unread.
+    int banksRead = 0;
 };
 
 struct ImportReadResult

@@ -314,7 +314,10 @@ void BankImportDialog::importAll()
 {
     if (!m_loaded)
         return;
-    for (int b = 0; b < sourceCount(); ++b) {
+    // After a MEM file that ended early only the banks read whole are copied: the others
+    // would empty the destination banks.
+    const int banks = isMem() ? std::min(sourceCount(), m_mem.banksRead) : sourceCount();
+    for (int b = 0; b < banks; ++b) {
         if (isMem())
             applyMemBank(m_session.image, m_mem,
                          m_kind == Source::MemChannels ? MemImportKind::Channels : MemImportKind::TrunkIds, b, b);

@@ -42,7 +42,8 @@ QStringList mapperLinesFromBytes(const QByteArray &bytes, bool *tooLarge)
             }
             continue;
         }
-        if (c < 10 || (c >= 14 && c <= 29) || c > 127)
+        // Control characters go; Latin-1 letters (the export writes Latin-1) stay.
+        if (c < 10 || (c >= 14 && c <= 29) || (c >= 127 && c < 160))
             continue;
         current += QLatin1Char(char(c));
         pendingLine = true;
@@ -93,15 +94,26 @@ bool mapperLinePasses(const QString &line, const MapperFilters &filters)
     return true;
 }
 
-QStringList mapperLineCells(const QString &lineIn)
+QStringList mapperLineCells(const QString &line)
 {
-    QString line = lineIn;
-    line.replace(QLatin1String(",fm,"), QLatin1String(",FM,"));
-    line.replace(QLatin1String(",am,"), QLatin1String(",AM,"));
-    line.replace(QLatin1String(",wfm,"), QLatin1String(",WFM,"));
-    line.replace(QLatin1String(",OFF"), QLatin1String(",Off"));
-    line.replace(QLatin1String(",ON"), QLatin1String(",On"));
+    // The case fix-ups apply to whole fields after the first: a mode between two commas, a
+    // switch anywhere after the first comma. Words that merely start with them (ONEIDA,
+    // OFFICE, fmx) stay as they are.
     QStringList cells = line.split(QLatin1Char(','));
+    for (int i = 1; i < cells.size(); ++i) {
+        QString &cell = cells[i];
+        const bool middle = i + 1 < cells.size();
+        if (middle && cell == QLatin1String("fm"))
+            cell = QStringLiteral("FM");
+        else if (middle && cell == QLatin1String("am"))
+            cell = QStringLiteral("AM");
+        else if (middle && cell == QLatin1String("wfm"))
+            cell = QStringLiteral("WFM");
+        else if (cell == QLatin1String("OFF"))
+            cell = QStringLiteral("Off");
+        else if (cell == QLatin1String("ON"))
+            cell = QStringLiteral("On");
+    }
     for (QString &cell : cells) {
         QString clean;
         for (QChar c : cell)
@@ -382,14 +394,22 @@ void MapperGrid::paste(int row, int column, const QString &textIn, int *lastRow,
     rows = std::max(rows, 0);
     const int tabs = int(text.count(QLatin1Char('\t')));
     const int columns = int(double(tabs) / double(rows + 1) + 0.5);
-    const int bottom = std::min(row + rows, m_rows - 1);
-    const int right = std::min(column + columns, m_columns - 1);
     text.remove(QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\r'));
+    // A paste wider than the grid widens it, so that no pasted column is lost.
+    int widest = column + columns;
+    for (int i = 0; i <= rows && i < lines.size(); ++i)
+        widest = std::max(widest, column + int(lines[i].count(QLatin1Char('\t'))));
+    if (widest > m_columns - 1)
+        resize(widest + 1, m_rows);
+    const int bottom = std::min(row + rows, m_rows - 1);
+    int right = std::min(column + columns, m_columns - 1);
     for (int i = 0; row + i <= bottom && i < lines.size(); ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
-        for (int j = 0; column + j <= right && j < cells.size(); ++j)
+        for (int j = 0; column + j < m_columns && j < cells.size(); ++j) {
             setCell(row + i, column + j, cells[j]);
+            right = std::max(right, column + j);
+        }
     }
     if (lastRow)
         *lastRow = bottom;

@@ -196,6 +196,8 @@ CsvMapperWindow::CsvMapperWindow(Session &session, QWidget *parent)
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->addAction(QStringLiteral("Remove Empty Lines"), this, &CsvMapperWindow::removeEmptyLines)
         ->setObjectName(QStringLiteral("actRemoveEmptyLines"));
+    options->addAction(QStringLiteral("Add Column"), this, &CsvMapperWindow::addColumn)
+        ->setObjectName(QStringLiteral("actAddColumn"));
 
     newGrid();
 
@@ -307,9 +309,11 @@ void CsvMapperWindow::newGrid()
     grid().reset(5, 5);
     grid().renumber();
     refresh();
-    if (m_view->selectionModel())
-        connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateStatus(); },
-                Qt::UniqueConnection);
+    // A unique connection needs a member function (a lambda is refused at run time).
+    if (QItemSelectionModel *sm = m_view->selectionModel()) {
+        connect(sm, &QItemSelectionModel::selectionChanged, this, &CsvMapperWindow::updateStatus, Qt::UniqueConnection);
+        connect(sm, &QItemSelectionModel::currentChanged, this, &CsvMapperWindow::updateStatus, Qt::UniqueConnection);
+    }
 }
 
 void CsvMapperWindow::openFile()
@@ -440,12 +444,22 @@ void CsvMapperWindow::setCaption(int column, const QString &caption)
     m_model->refresh();
 }
 
+void CsvMapperWindow::addColumn()
+{
+    grid().addColumn();
+    refresh();
+}
+
 void CsvMapperWindow::onDoubleClick()
 {
     int t, l, b, r;
     if (!selectionRect(&t, &l, &b, &r))
         return;
-    if (b > t && l == r) {
+    // A mouse's double click selects one cell before it arrives: a double click on a column's
+    // caption (row 0) sorts by that column as a selection of several of its rows does.
+    const QModelIndex at = m_view->currentIndex();
+    const bool onCaption = t == b && l == r && at.isValid() && at.row() == 0 && at.column() > 0;
+    if ((b > t && l == r) || onCaption) {
         // Several rows of one column: sort the grid's data rows by that column, ascending
         // and descending in turn.
         int last = 0;

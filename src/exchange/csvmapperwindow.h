@@ -48,6 +48,7 @@ public slots:
     void removeSelectedLines();
     void fillDown();
     void removeEmptyLines();
+    void addColumn();
     void applyCellTool();
     void setCaption(int column, const QString &caption);
 

@@ -128,6 +128,59 @@ TEST(MemBankImport, RefusesNewerAndShortFiles)
     EXPECT_TRUE(readMemBankSource(dir.filePath(QStringLiteral("noids.mem")), MemImportKind::Channels, s).ok());
 }
 
+// "Import All banks" after a file that ends early copies the banks that were read whole and
+// leaves the other destination banks as they were.
+TEST(MemBankImport, ImportAllAfterAShortFileCopiesOnlyTheBanksRead)
+{
+    QTemporaryDir dir;
+    QByteArray bytes;
+    ASSERT_TRUE(readFileBytes(writeSourceMem(dir), bytes));
+    const QString shortFile = dir.filePath(QStringLiteral("short.mem"));
+    ASSERT_TRUE(writeFileBytes(shortFile, bytes.left(bytes.size() / 3)).ok);
+    const QString noIds = dir.filePath(QStringLiteral("noids.mem"));
+    ASSERT_TRUE(writeFileBytes(noIds, bytes.left(bytes.indexOf("TD0 "))).ok);
+
+    struct Case
+    {
+        BankImportDialog::Source kind;
+        QString path;
+    };
+    for (const Case &c : {Case{BankImportDialog::Source::MemChannels, shortFile},
+                          Case{BankImportDialog::Source::MemTrunkIds, noIds}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        TestEnv env;
+        MemoryImage &image = env.session.image;
+        for (int b = 0; b < ScannerBanks; ++b) {
+            image.clearBank(b);
+            image.at(b, 50, Frequency) = QStringLiteral("0155.0000");
+            image.idEntries[b][7][0] = QStringLiteral("7777");
+        }
+        MemBankSource probe;
+        readMemBankSource(c.path, c.kind == BankImportDialog::Source::MemChannels ? MemImportKind::Channels
+                                                                                   : MemImportKind::TrunkIds, probe);
+        const int read = probe.banksRead;
+        if (c.kind == BankImportDialog::Source::MemChannels) {
+            EXPECT_GE(read, 1);
+            EXPECT_LT(read, ScannerBanks);
+        } else {
+            EXPECT_EQ(read, 0);
+        }
+        BankImportDialog dialog(env.session, c.kind);
+        EXPECT_FALSE(dialog.readPath(c.path));
+        dialog.importAll();
+        for (int b = 0; b < ScannerBanks; ++b) {
+            SCOPED_TRACE(b);
+            const bool copied = b < read;
+            if (c.kind == BankImportDialog::Source::MemChannels) {
+                EXPECT_EQ(image.isEmptyChannel(b, 50), copied);
+                EXPECT_EQ(image.at(b, 1, Frequency), copied ? QStringLiteral("04%1").arg(b) + QStringLiteral("1.5000") : QStringLiteral("0"));
+            } else {
+                EXPECT_EQ(image.idEntries[b][7][0], QStringLiteral("7777"));
+            }
+        }
+    }
+}
+
 TEST(MemBankImport, DialogNamesRedNoteAndOverride)
 {
     TestEnv env;
@@ -310,6 +363,36 @@ TEST(IcfImport, AppliesBanksAndAsksBeforeOverriding)
     EXPECT_EQ(image.at(8, 1, Frequency), QStringLiteral("0")); // bank 9 untouched
 }
 
+// A clone file dumps the radio's whole memory: after the 401 channel lines come scan edges and
+// settings (any bytes) and the format footer. The channels are read; the rest is left alone.
+TEST(IcfImport, ReadsTheChannelLinesOfAWholeMemoryDump)
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    QStringList lines = readTextLines(writeIcf(dir, {{0, channelData(QStringLiteral("01465000"), '0', '0', nameHex("FIRST "))},
+                                                     {399, channelData(QStringLiteral("04620000"), '8', '3', nameHex("LAST  "))}}));
+    ASSERT_EQ(lines.size(), 2 + IcfDataLines);
+    for (int n = IcfDataLines; n < IcfDataLines + 40; ++n)
+        lines << dumpLine(n * 16, QStringLiteral("08978DF02020202032002085ABCDEF01")); // settings, not BCD
+    lines << QStringLiteral("IcomCloneFormat3");
+    const QString path = dir.filePath(QStringLiteral("whole.icf"));
+    ASSERT_TRUE(writeTextLines(path, lines).ok);
+
+    IcfSource source;
+    ASSERT_TRUE(readIcfSource(path, source).ok());
+    EXPECT_EQ(source.lines.size(), IcfDataLines);
+    EXPECT_EQ(source.at(0, 0).frequency, QStringLiteral("0146.5000"));
+    EXPECT_EQ(source.at(7, 49).name, QStringLiteral("LAST  "));
+
+    BankImportDialog dialog(env.session, BankImportDialog::Source::Icf);
+    ASSERT_TRUE(dialog.readPath(path));
+    dialog.importAll();
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    EXPECT_EQ(env.session.image.at(0, 1, Tag), QStringLiteral("FIRST "));
+    EXPECT_EQ(env.session.image.at(7, 50, Frequency), QStringLiteral("0462.0000"));
+    EXPECT_EQ(env.session.image.at(7, 50, Mode), QStringLiteral("2"));
+}
+
 TEST(IcfImport, OkWithOnlyASourceClosesWithoutImporting)
 {
     TestEnv env;
@@ -339,8 +422,14 @@ TEST(IcfImport, RefusesOtherLayouts)
             GTEST_SKIP() << "fixtures folder absent";
         files << p;
     }
-    // Hand-made near misses: one data line too many, and a binary (non-BCD) frequency.
-    files << writeIcf(dir, {}, 1);
+    // Hand-made near misses: one data line too few, and a binary (non-BCD) frequency.
+    {
+        const QString shortFile = dir.filePath(QStringLiteral("short.icf"));
+        QStringList lines = readTextLines(writeIcf(dir, {}));
+        lines.removeLast();
+        ASSERT_TRUE(writeTextLines(shortFile, lines).ok);
+        files << shortFile;
+    }
     const QString binary = dir.filePath(QStringLiteral("binary.icf"));
     QFile::copy(writeIcf(dir, {{3, channelData(QStringLiteral("08978DF0"), '0', '0', nameHex("CQCQ  "))}}), binary);
     files << binary;

@@ -16,8 +16,9 @@ TEST(CsvMapper, LineStoreDropsCharactersAndEmptyLines)
 {
     bool tooLarge = true;
     const QStringList lines =
-        mapperLinesFromBytes(QByteArray("a\tb,c\x01\r\n\r\n\n\xe9x\x1d,y\rlast"), &tooLarge);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("ab,c"), QStringLiteral("x,y"), QStringLiteral("last")}));
+        mapperLinesFromBytes(QByteArray("a\tb,c\x01\r\n\r\n\n\xe9x\x1d\x85\x7f,y\rlast"), &tooLarge);
+    // Latin-1 letters stay; control characters (C0, DEL, C1) go.
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("ab,c"), QStringLiteral("\u00e9x,y"), QStringLiteral("last")}));
     EXPECT_FALSE(tooLarge);
 
     QByteArray big;
@@ -74,6 +75,11 @@ TEST(CsvMapper, LineCellsFixModesAndSwitches)
     EXPECT_EQ(mapperLineCells(QStringLiteral("\"Fire, North\",am,OFF,x,wfm")),
               (QStringList{QStringLiteral("Fire"), QStringLiteral(" North"), QStringLiteral("AM"), QStringLiteral("Off"),
                            QStringLiteral("x"), QStringLiteral("wfm")}));
+    // Only whole fields: tags that start with ON or OFF, or carry a mode's letters, keep their case.
+    EXPECT_EQ(mapperLineCells(QStringLiteral("ONE,ONEIDA CO FIRE,OFFICE,fmx,ON,OFFSET,Caf\u00e9,fm,OFF")),
+              (QStringList{QStringLiteral("ONE"), QStringLiteral("ONEIDA CO FIRE"), QStringLiteral("OFFICE"),
+                           QStringLiteral("fmx"), QStringLiteral("On"), QStringLiteral("OFFSET"),
+                           QStringLiteral("Caf\u00e9"), QStringLiteral("FM"), QStringLiteral("Off")}));
 }
 
 TEST(CsvMapper, CaptionGuessIsCaseSensitive)
@@ -145,6 +151,9 @@ TEST(CsvMapper, PasteMeasuresTheTextAndStopsAtTheLastRow)
         {QStringLiteral("a\tb\nc\td\n"), 1, 2, 2, QStringLiteral("d")},   // LF alone, as Linux programs copy
         {QStringLiteral("x"), 3, 3, 1, QStringLiteral("x")},
         {QStringLiteral("1\r2\r3\r4\r5\r6"), 2, 4, 1, QStringLiteral("3")}, // cut at the last row (4)
+        // Wider than the grid's 4 data columns: the grid grows, nothing is lost.
+        {QStringLiteral("a\tb\tc\td\te\tf\r\n"), 1, 1, 6, QStringLiteral("f")},
+        {QStringLiteral("a\r\nb\tc\td\te\tf\tg\th\r\n"), 1, 2, 7, QStringLiteral("h")}, // ragged: every cell kept
     };
     for (const Case &c : cases) {
         MapperGrid g;
@@ -156,6 +165,16 @@ TEST(CsvMapper, PasteMeasuresTheTextAndStopsAtTheLastRow)
         EXPECT_EQ(lastColumn, c.lastColumn);
         EXPECT_EQ(g.cell(lastRow, lastColumn), c.cellAtLast);
         EXPECT_EQ(g.cell(c.row, 1), c.text.left(1));
+        // Every pasted cell is in the grid.
+        QString text = c.text;
+        if (!text.contains(QLatin1Char('\r')))
+            text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+        const QStringList lines = text.remove(QLatin1Char('\n')).split(QLatin1Char('\r'));
+        for (int i = 0; i < lines.size() && c.row + i <= lastRow; ++i) {
+            const QStringList cells = lines[i].split(QLatin1Char('\t'));
+            EXPECT_GE(g.columns(), 1 + int(cells.size())) << i;
+            EXPECT_EQ(g.cell(c.row + i, int(cells.size())), cells.last()) << i;
+        }
     }
 }
 

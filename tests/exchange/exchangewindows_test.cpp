@@ -6,6 +6,7 @@
 #include "core/memfile.h"
 #include "core/textfile.h"
 #include "editor/mainwindow.h"
+#include "editor/tableeditor.h"
 #include "exchange/advancedimportdialog.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvmapperwindow.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,11 +191,54 @@ TEST_F(ExchangeWindows, WebCatcherHarvestsTheClipboardAtOnce)
     catcher->close();
 }
 
+// The catcher stays open beside the table: what is typed into the table meanwhile survives
+// its "Export To Table:".
+TEST_F(ExchangeWindows, WebCatcherExportKeepsEditsTypedMeanwhile)
+{
+    openWindow(Model::BC250D);
+    MemoryTableModel &model = win->tableEditor().model();
+    win->action(QStringLiteral("actWebFrequencyCatcher"))->trigger();
+    auto *catcher = win->findChild<WebCatcherWindow *>();
+    ASSERT_NE(catcher, nullptr);
+    // Typed into the table while the catcher stands open, not committed yet.
+    model.setTextOf(4, Frequency, QStringLiteral("0155.5500"));
+    model.setTextOf(4, Tag, QStringLiteral("Typed meanwhile"));
+    model.setTextOf(0, Tag, QStringLiteral("Tag of channel 1"));
+    QApplication::clipboard()->setText(QStringLiteral("Tower 118.700 MHz, Ground 121.900"));
+    QObject::connect(catcher, &WebCatcherWindow::importDialogOpened, [](QDialog *d) {
+        auto *dialog = static_cast<AdvancedImportDialog *>(d);
+        QTimer::singleShot(0, d, [dialog] {
+            dialog->moveAllRight();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("exportTable")), Qt::LeftButton);
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+    });
+    QTest::mouseClick(catcher->findChild<QPushButton *>(QStringLiteral("pressToImport")), Qt::LeftButton);
+    QApplication::processEvents();
+    const MemoryImage &image = env.session.image;
+    EXPECT_EQ(image.at(0, 1, Frequency), QStringLiteral("118.700"));
+    EXPECT_EQ(image.at(0, 2, Frequency), QStringLiteral("121.900"));
+    EXPECT_EQ(image.at(0, 1, Tag), QStringLiteral("Tag of channel 1"));
+    EXPECT_EQ(image.at(0, 5, Tag), QStringLiteral("Typed meanwhile"));
+    EXPECT_EQ(image.at(0, 5, Frequency), QStringLiteral("0155.5500"));
+    // And the redrawn table shows both.
+    EXPECT_EQ(model.textOf(4, Tag), QStringLiteral("Typed meanwhile"));
+    EXPECT_EQ(model.textOf(0, Frequency), QStringLiteral("118.700"));
+    catcher->close();
+}
+
 TEST_F(ExchangeWindows, ExportMapperPasteRoundTripOfABank)
 {
     openWindow(Model::BC785D);
     MemoryImage &image = env.session.image;
     fillBank(image, 0);
+    // Tags that start like the switch texts and carry a Latin-1 letter.
+    for (int f = Frequency; f <= Step; ++f) {
+        image.at(0, 40, f) = image.at(0, 1, f);
+        image.at(0, 41, f) = image.at(0, 1, f);
+    }
+    image.at(0, 40, Tag) = QStringLiteral("ONEIDA CO FIRE");
+    image.at(0, 41, Tag) = QStringLiteral("OFFICE Caf\u00e9");
     win->redrawBank();
     const QString csv = dir.filePath(QStringLiteral("bank1.csv"));
     ASSERT_TRUE(writeCsvExport(image, ExportChoice::CurrentBank, 0, csv).ok);
@@ -208,6 +253,9 @@ TEST_F(ExchangeWindows, ExportMapperPasteRoundTripOfABank)
     EXPECT_EQ(grid.cell(0, 3), QStringLiteral("Frequency (MHz)"));
     EXPECT_EQ(grid.cell(0, 4), QStringLiteral("Tag/Name"));
     EXPECT_EQ(grid.cell(2, 3), QStringLiteral("0155.2200"));
+    // The mapper keeps the tags as written: case and Latin-1 letters alike.
+    EXPECT_EQ(grid.cell(41, 4), QStringLiteral("ONEIDA CO FIRE"));
+    EXPECT_EQ(grid.cell(42, 4), QStringLiteral("OFFICE Caf\u00e9"));
 
     // Frequency to Step of channels 1..100 (grid rows 2..101) to the clipboard ...
     mapper->select(2, 3, 101, 13);
@@ -227,12 +275,71 @@ TEST_F(ExchangeWindows, ExportMapperPasteRoundTripOfABank)
         for (int f = Frequency; f <= Step; ++f) {
             if (f == Record || f == AuxFlag)
                 continue;
-            EXPECT_EQ(image.at(2, c, f), image.at(0, c, f)) << "channel " << c << " field " << f;
+            QString expected = image.at(0, c, f);
+            if (f == Tag) // the table's own paste takes characters up to code 126 only
+                expected.remove(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{7e}]")));
+            EXPECT_EQ(image.at(2, c, f), expected) << "channel " << c << " field " << f;
         }
         // The CSV's Record column carries the aux flag; the table's Record column takes it.
         EXPECT_EQ(image.at(2, c, Record), image.at(0, c, AuxFlag)) << c;
     }
+    EXPECT_EQ(image.at(2, 40, Tag), QStringLiteral("ONEIDA CO FIRE"));
+    EXPECT_EQ(image.at(2, 41, Tag), QStringLiteral("OFFICE Caf"));
     mapper->close();
+}
+
+// The mapper with a real mouse: the status follows clicks, a double click on a column's
+// caption sorts by that column (ascending, then descending), and "Add Column" adds one.
+TEST_F(ExchangeWindows, MapperStatusSortingAndAddColumnByMouseAndMenu)
+{
+    CsvMapperWindow mapper(env.session);
+    mapper.resize(900, 600);
+    mapper.show();
+    const QString path = dir.filePath(QStringLiteral("names.csv"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("146.5000,Charlie"), QStringLiteral("145.1000,Alpha"),
+                                      QStringLiteral("147.2000,Bravo")}).ok);
+    mapper.openPath(path);
+    QTableView *view = mapper.view();
+    auto centre = [view](int row, int column) { return view->visualRect(view->model()->index(row, column)).center(); };
+    int first = -1;
+    for (int r = 1; r < mapper.grid().rows() && first < 0; ++r)
+        if (!mapper.grid().cell(r, 1).isEmpty())
+            first = r;
+    ASSERT_GE(first, 1);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(first, 1));
+    EXPECT_EQ(mapper.statusText(),
+              QStringLiteral("Selection: 1 Rows x 1 Cols | Row:%1 | RowSel:%1 | Col:1 | ColSel:1").arg(first));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(first + 2, 2));
+    EXPECT_EQ(mapper.statusText(), QStringLiteral("Selection: 3 Rows x 2 Cols | Row:%1 | RowSel:%2 | Col:2 | ColSel:1")
+                                       .arg(first + 2)
+                                       .arg(first));
+
+    auto names = [&] {
+        QStringList n;
+        for (int r = first; r < first + 3; ++r)
+            n << mapper.grid().cell(r, 2);
+        return n;
+    };
+    // Through the window system, as a mouse does it: press, release, press, release.
+    auto doubleClick = [&](int row, int column) {
+        QTest::mouseDClick(mapper.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           view->viewport()->mapTo(&mapper, centre(row, column)));
+        QApplication::processEvents();
+    };
+    doubleClick(0, 2);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")}));
+    EXPECT_EQ(mapper.grid().cell(first, 1), QStringLiteral("145.1000")); // whole rows move
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // two double clicks, not one triple click
+    doubleClick(0, 2);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Charlie"), QStringLiteral("Bravo"), QStringLiteral("Alpha")}));
+
+    const int columns = mapper.grid().columns();
+    auto *add = mapper.findChild<QAction *>(QStringLiteral("actAddColumn"));
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    EXPECT_EQ(mapper.grid().columns(), columns + 1);
+    EXPECT_EQ(view->model()->columnCount(), columns + 1);
 }
 
 TEST_F(ExchangeWindows, MapperOpensTheRealListsAndSaves)
