@@ -107,8 +107,11 @@ void PrintDialog::setupPrinter()
 
 bool PrintDialog::printNow()
 {
-    const bool toFile = m_printer->outputFormat() == QPrinter::PdfFormat;
-    if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) {
+    // Without any printer Qt quietly turns the printer into PDF output with no file to write:
+    // only a PDF file the user set up counts as somewhere to print to.
+    const bool toFile = m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty();
+    const QStringList printers = m_printerNames ? m_printerNames() : QPrinterInfo::availablePrinterNames();
+    if (!toFile && printers.isEmpty()) {
         showFailure(printFailureMessage(QStringLiteral("Problem in printerroutine #1"), 482,
                                         QStringLiteral("No printer is installed. Use \"Save as PDF...\" "
                                                        "or choose a printer with \"Setup Printer\".")));

@@ -5,6 +5,7 @@
 #include "listings.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -26,6 +27,8 @@ public:
     void setChoice(PrintChoice choice);
     QList<PrintPage> pages() const;
     QPrinter &printer() { return *m_printer; }
+    // Where the names of the installed printers come from (the system's list by default).
+    void setPrinterNames(std::function<QStringList()> names) { m_printerNames = std::move(names); }
 
     // The buttons' work, also for the tests.
     void setupPrinter();
@@ -41,6 +44,7 @@ private:
     QListWidget *m_list = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     PrintFont m_font;
+    std::function<QStringList()> m_printerNames;
 };
 
 } // namespace korvel

@@ -149,13 +149,29 @@ TEST(PrintDialogTest, OpensOnActiveBankAndSavesTheChosenListingAsPdf)
 
 TEST(PrintDialogTest, PrintingWithoutAPrinterSaysSo)
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this machine has a printer";
+    // No printer installed: whatever output Qt falls back to, the user is told and nothing
+    // is written.
     TestEnv env;
     PrintDialog dialog(env.session, 0);
+    dialog.setPrinterNames([] { return QStringList(); });
     EXPECT_FALSE(dialog.printNow());
-    ASSERT_FALSE(env.prompter.shown.isEmpty());
-    EXPECT_TRUE(env.prompter.shown.last().text.startsWith(QStringLiteral("Problem in printerroutine #1\n Err = 482")));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text,
+              QStringLiteral("Problem in printerroutine #1\n Err = 482\n Error: No printer is installed. Use \"Save as "
+                             "PDF...\" or choose a printer with \"Setup Printer\"."));
+    // The same on this machine's own list, when it has no printer.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        PrintDialog plain(env.session, 0);
+        EXPECT_FALSE(plain.printNow());
+        ASSERT_EQ(env.prompter.shown.size(), 2);
+        EXPECT_EQ(env.prompter.shown[1].text, env.prompter.shown[0].text);
+    }
+    // A PDF file set up as the printer's output prints without a printer.
+    QTemporaryDir dir;
+    dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer().setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    EXPECT_TRUE(dialog.printNow());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.pdf"))));
 }
 
 TEST(PrintDialogTest, PrintsToThePrinterItWasSetUpFor)
