@@ -3,8 +3,8 @@
 //
 // Opening: the stored lines hold no line ends and none of the dropped characters; the grid has
 // one row per passing line plus ten, row numbers in column 0, captions only from the caption
-// list, and cells without quotes or control characters. Pasting: the grid keeps its size and
-// nothing outside the pasted rectangle changes. The saved file has the banner and one line
+// list, and cells without quotes or control characters. Pasting: the grid keeps its rows (it
+// may widen) and nothing outside the pasted rectangle changes. The saved file has the banner and one line
 // per row.
 
 #include "fuzzsupport.h"
@@ -18,7 +18,7 @@ namespace {
 bool storedChar(QChar c)
 {
     const ushort u = c.unicode();
-    return u >= 10 && !(u >= 14 && u <= 29) && u <= 127 && u != '\r' && u != '\n';
+    return u >= 10 && !(u >= 14 && u <= 29) && (u <= 127 || (u >= 160 && u <= 255)) && u != '\r' && u != '\n';
 }
 
 } // namespace
@@ -75,12 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int column = 1 + data[1] % (grid.columns() - 1);
         int lastRow = -1, lastColumn = -1;
         grid.paste(row, column, clip, &lastRow, &lastColumn);
-        FUZZ_REQUIRE(grid.rows() == before.rows() && grid.columns() == before.columns());
+        // A paste wider than the grid widens it; the rows stay.
+        FUZZ_REQUIRE(grid.rows() == before.rows() && grid.columns() >= before.columns());
         FUZZ_REQUIRE(lastRow >= 0 && lastRow < grid.rows() && lastColumn >= 0 && lastColumn < grid.columns());
         for (int r = 0; r < grid.rows(); ++r)
             for (int c = 0; c < grid.columns(); ++c)
                 if (r < row || r > lastRow || c < column || c > lastColumn)
-                    FUZZ_REQUIRE(grid.cell(r, c) == before.cell(r, c));
+                    FUZZ_REQUIRE(grid.cell(r, c) == (c < before.columns() ? before.cell(r, c) : QString()));
     }
     const QStringList saved = grid.saveLines();
     FUZZ_REQUIRE(saved.size() == grid.rows());

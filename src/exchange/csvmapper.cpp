@@ -42,8 +42,9 @@ QStringList mapperLinesFromBytes(const QByteArray &bytes, bool *tooLarge)
             }
             continue;
         }
-        // Control characters go; Latin-1 letters (the export writes Latin-1) stay.
-        if (c < 10 || (c >= 14 && c <= 29) || (c >= 127 && c < 160))
+        // Control characters go, and so do the C1 codes; Latin-1 letters (the export writes
+        // Latin-1) stay.
+        if (c < 10 || (c >= 14 && c <= 29) || (c >= 128 && c < 160))
             continue;
         current += QLatin1Char(char(c));
         pendingLine = true;

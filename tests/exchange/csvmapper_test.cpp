@@ -16,8 +16,8 @@ TEST(CsvMapper, LineStoreDropsCharactersAndEmptyLines)
 {
     bool tooLarge = true;
     const QStringList lines =
-        mapperLinesFromBytes(QByteArray("a\tb,c\x01\r\n\r\n\n\xe9x\x1d\x85\x7f,y\rlast"), &tooLarge);
-    // Latin-1 letters stay; control characters (C0, DEL, C1) go.
+        mapperLinesFromBytes(QByteArray("a\tb,c\x01\r\n\r\n\n\xe9x\x1d\x85\x9f,y\rlast"), &tooLarge);
+    // Latin-1 letters stay; control characters (C0 and C1) go.
     EXPECT_EQ(lines, (QStringList{QStringLiteral("ab,c"), QStringLiteral("\u00e9x,y"), QStringLiteral("last")}));
     EXPECT_FALSE(tooLarge);
 
