@@ -23,7 +23,7 @@ int cliDetect(Session &session, const QStringList &argsIn, std::FILE *out, std::
 
     comsetup::AutoDetect detector;
     StopFlag stop;
-    const comsetup::Report report = detector.run(comsetup::probeDevices(devices), {}, stop);
+    const comsetup::Report report = detector.run(comsetup::probeDevices(devices), stop);
     for (const QString &problem : report.denied)
         cliPrint(err, QString(problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
     for (const comsetup::Hit &hit : report.hits)

@@ -164,6 +164,11 @@ QString notDetectedMessage()
                           "connected. Also make sure scanner is in remote mode.");
 }
 
+QString demoHintLine()
+{
+    return QStringLiteral("To try KORVEL without a scanner, choose a built-in demo scanner in the list of ports.");
+}
+
 QString bestPerformanceMessage()
 {
     return QStringLiteral("For best performance, use 19200 baudrate setting.");
@@ -312,12 +317,14 @@ std::optional<QByteArray> AutoDetect::probe(LinePort &port, int baud, StopFlag &
     return reply;
 }
 
-Report AutoDetect::run(const QStringList &devices, const QStringList &demoDevices, StopFlag &stop)
+Report AutoDetect::run(const QStringList &devices, StopFlag &stop)
 {
     Report rep;
     // Which ports are there: a port counts when it opens. One that the user may not open is
     // named, so that the reason can be shown; absent ones are skipped.
     for (const QString &device : devices) {
+        if (device.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive))
+            continue;
         if (stop.requested()) {
             rep.cancelled = true;
             return rep;
@@ -334,7 +341,7 @@ Report AutoDetect::run(const QStringList &devices, const QStringList &demoDevice
     }
 
     const QList<int> &all = speeds();
-    const int total = int((rep.present.size() + demoDevices.size()) * all.size());
+    const int total = int(rep.present.size() * all.size());
     int done = 0;
     auto probeDevice = [&](const QString &device) -> bool {
         std::unique_ptr<LinePort> port = m_makePort(device);
@@ -358,15 +365,6 @@ Report AutoDetect::run(const QStringList &devices, const QStringList &demoDevice
         return true;
     };
     for (const QString &device : rep.present) {
-        if (!probeDevice(device)) {
-            rep.cancelled = true;
-            return rep;
-        }
-    }
-    // The demo scanners only stand in when no scanner answered on a real port.
-    for (const QString &device : demoDevices) {
-        if (rep.found)
-            break;
         if (!probeDevice(device)) {
             rep.cancelled = true;
             return rep;

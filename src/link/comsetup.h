@@ -83,6 +83,8 @@ bool applyOk(const Choice &choice, Settings &settings, const AppPaths &paths, Pr
 QString autoDetectIntro();
 QString detectedMessage();
 QString notDetectedMessage();
+// The line AutoDetect adds when nothing answered: the demo scanners are in the port list.
+QString demoHintLine();
 QString bestPerformanceMessage();
 QString slowModelMessage();   // BC250/785 above 19200
 QString ubc3300SpeedMessage(); // UBC3300 above 19200
@@ -146,9 +148,10 @@ public:
     // Called before each probe: device, speed, probes done so far, probes planned.
     std::function<void(const QString &device, int baud, int done, int total)> onProgress;
 
-    // Probes the devices at every speed; the demo devices are asked, in order, only when no
-    // device answered, and the first that answers is taken. STOP cancels between probes.
-    Report run(const QStringList &devices, const QStringList &demoDevices, StopFlag &stop);
+    // Probes the devices at every speed. Only real ports are asked: a demo scanner
+    // ("demo:<model>") always answers and would pass for the user's scanner, so it is chosen
+    // by hand in the list, never found. STOP cancels between probes.
+    Report run(const QStringList &devices, StopFlag &stop);
 
     // One probe: open at baud, "SI", 0.2 s, "SI", 0.2 s, read, close. The reply, or nullopt
     // when the port would not open.

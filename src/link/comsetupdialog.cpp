@@ -153,11 +153,9 @@ ComSetupDialog::~ComSetupDialog()
     m_runner.waitIdle();
 }
 
-void ComSetupDialog::setDetectSources(const QStringList &devices, const QStringList &demos,
-                                      comsetup::AutoDetect::PortMaker makePort)
+void ComSetupDialog::setDetectSources(const QStringList &devices, comsetup::AutoDetect::PortMaker makePort)
 {
     m_devices = devices;
-    m_demos = demos;
     m_makePort = std::move(makePort);
     m_customSources = true;
 }
@@ -238,12 +236,7 @@ void ComSetupDialog::autoDetect()
     if (detecting())
         return;
     m_session.prompter->message(comsetup::autoDetectIntro());
-    QStringList devices = m_devices;
-    QStringList demos = m_demos;
-    if (!m_customSources) {
-        devices = comsetup::probeDevices();
-        demos = {QStringLiteral("demo:") + modelName(choice().model)};
-    }
+    const QStringList devices = m_customSources ? m_devices : comsetup::probeDevices();
     const bool okWasEnabled = m_ok->isEnabled();
     setBusy(true);
     m_ok->setProperty("wasEnabled", okWasEnabled);
@@ -262,7 +255,7 @@ void ComSetupDialog::autoDetect()
             },
             Qt::QueuedConnection);
     };
-    m_runner.run([=, this] { *report = detector->run(devices, demos, m_stop); },
+    m_runner.run([=, this] { *report = detector->run(devices, m_stop); },
                  [this, report] {
                      m_report = *report;
                      detectDone();
@@ -281,16 +274,14 @@ void ComSetupDialog::detectDone()
         return;
     }
     if (!m_report.found) {
-        p.message(comsetup::notDetectedMessage());
+        // The previous port, speed and model stay selected.
+        p.message(comsetup::notDetectedMessage() + QStringLiteral("\r\n") + comsetup::demoHintLine());
         Q_EMIT detectFinished();
         return;
     }
     const comsetup::Hit &hit = *m_report.found;
-    const QString what = hit.device.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive)
-                             ? QStringLiteral("%1 demo scanner (%2) at %3 baud")
-                             : QStringLiteral("%1 on %2 at %3 baud");
     p.message(comsetup::detectedMessage() + QStringLiteral("\r\n") +
-              what.arg(modelName(hit.model), hit.device).arg(hit.baud));
+              QStringLiteral("%1 on %2 at %3 baud").arg(modelName(hit.model), hit.device).arg(hit.baud));
     comsetup::Choice c = choice();
     c.model = hit.model;
     c.speedIndex = comsetup::speeds().indexOf(hit.baud);

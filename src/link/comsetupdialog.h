@@ -29,10 +29,8 @@ public:
     explicit ComSetupDialog(Session &session, QWidget *parent = nullptr);
     ~ComSetupDialog() override;
 
-    // What AutoDetect asks (tests; by default COM1..COM19 and the system's ports, then the
-    // demo scanner of the chosen model).
-    void setDetectSources(const QStringList &devices, const QStringList &demos,
-                          comsetup::AutoDetect::PortMaker makePort = {});
+    // What AutoDetect asks (tests; by default COM1..COM19 and the system's ports).
+    void setDetectSources(const QStringList &devices, comsetup::AutoDetect::PortMaker makePort = {});
 
     comsetup::Choice choice() const;
     void setChoice(const comsetup::Choice &choice);
@@ -81,7 +79,6 @@ private:
     QProgressBar *m_progress = nullptr;
 
     QStringList m_devices;
-    QStringList m_demos;
     bool m_customSources = false;
     comsetup::AutoDetect::PortMaker m_makePort;
     JobRunner m_runner;

@@ -476,6 +476,14 @@ Outcome TransferJob::read(const TransferRequest &request)
     m_data.report.begin(TransferReport::Read);
     if (!detectScanner(cmd::DetectPurpose::Read))
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
+    // The built-in demo scanner answers like a real one; what it gave must never pass for the
+    // user's own scanner's memory.
+    const QString portName = m_t.port().portName();
+    if (portName.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive)) {
+        const QString demo = QStringLiteral("the built-in demo scanner ") + portName.mid(5);
+        m_data.report.setSubject(QStringLiteral("from ") + demo);
+        m_ui.status(QStringLiteral("Reading ") + demo);
+    }
     const Outcome o = request.frequencies ? readChannels() : transferOtherData(false);
     keepReport(QStringLiteral("rxdat.txt"), o);
     return o;
@@ -505,7 +513,8 @@ Outcome TransferJob::transferOtherData(bool sending)
                              : QStringLiteral("Please select which data you want to download."));
         return Outcome::Refused;
     }
-    if (!checkRange(sending))
+    // Search data has no bank range: "Search Events" alone needs no range option.
+    if ((m_request.trunkIds || m_request.trunkBankSettings) && !checkRange(sending))
         return Outcome::Refused;
     if (!runDataPhases())
         return stopOutcome(Exchange::Stopped);

@@ -82,7 +82,10 @@ QString TransferReport::summary() const
             parts << QStringLiteral("%1 %2").arg(c.done).arg(c.kind);
         failedTotal += c.failed;
     }
-    QString s = QString::fromLatin1(names[m_operation]) + QStringLiteral(": ");
+    QString s = QString::fromLatin1(names[m_operation]);
+    if (!m_subject.isEmpty())
+        s += QLatin1Char(' ') + m_subject;
+    s += QStringLiteral(": ");
     s += parts.isEmpty() ? QStringLiteral("nothing went through") : parts.join(QStringLiteral(", ")) +
                                                                         QStringLiteral(" went through");
     if (failedTotal > 0)

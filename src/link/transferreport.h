@@ -35,6 +35,10 @@ public:
     // Starts a new report (everything of the last one is forgotten).
     void begin(Operation operation);
     Operation operation() const { return m_operation; }
+    // What the operation went to or came from when the summary must say it ("from the built-in
+    // demo scanner BC785D"): "Read from the built-in demo scanner BC785D: 3 channels ...".
+    void setSubject(const QString &subject) { m_subject = subject; }
+    QString subject() const { return m_subject; }
     bool started() const { return m_started; }
 
     void addDone(const QString &kind, int count = 1);
@@ -81,6 +85,7 @@ private:
     std::vector<Failure> m_failures;
     std::vector<int> m_failedChannels;
     QString m_interrupted;
+    QString m_subject;
 };
 
 } // namespace korvel

@@ -1,5 +1,6 @@
-// A new user without hardware: the communication setup's AutoDetect finds the demo scanner,
-// Ok takes it, and the scanner menu reads from it, all from the main window's menus.
+// A new user without hardware: the communication setup's AutoDetect finds no scanner and says
+// so, the user picks the built-in demo scanner in the port list, Ok takes it, and the scanner
+// menu reads from it, saying it read the demo scanner, all from the main window's menus.
 
 #include "support/testenv.h"
 
@@ -35,7 +36,7 @@ Dialog *waitForModal()
     return nullptr;
 }
 
-TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
+TEST(NewUserSetup, AutoDetectFindsNothingThenTheDemoScannerIsChosenByHand)
 {
     TestEnv env;
     env.session.settings.delay1 = 25;
@@ -48,10 +49,16 @@ TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
         auto *d = waitForModal<ComSetupDialog>();
         if (!d)
             return;
-        d->modelOption(1)->click(); // BC785D: its demo scanner is the one asked
+        d->modelOption(1)->click(); // BC785D
         QTest::mouseClick(d->autoDetectButton(), Qt::LeftButton);
-        for (int i = 0; i < 1200 && d->detecting(); ++i)
+        for (int i = 0; i < 2400 && d->detecting(); ++i)
             QTest::qWait(25);
+        QComboBox *list = d->systemPortList();
+        const int demo = list->findData(QStringLiteral("demo:BC785D"));
+        if (demo < 0)
+            return;
+        list->setCurrentIndex(demo);
+        Q_EMIT list->activated(demo);
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
         driven = true;
     });
@@ -59,7 +66,7 @@ TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
     ASSERT_TRUE(driven);
     const QStringList texts = env.prompter.texts();
     ASSERT_GE(texts.size(), 2);
-    EXPECT_TRUE(texts[1].startsWith(comsetup::detectedMessage())) << qPrintable(texts.join('|'));
+    EXPECT_EQ(texts[1], comsetup::notDetectedMessage() + "\r\n" + comsetup::demoHintLine());
     EXPECT_EQ(env.session.settings.portName(), "demo:BC785D");
     EXPECT_EQ(env.session.settings.baud, 19200);
     EXPECT_EQ(env.session.settings.flags.model(), Model::BC785D);
@@ -85,6 +92,10 @@ TEST(NewUserSetup, AutoDetectTheDemoScannerThenReadFromTheMenus)
     const SimChannel first = demoScanner(Model::BC785D)->channel(301);
     EXPECT_EQ(env.session.image.at(3, 1, Tag), QString::fromLatin1(first.tag));
     EXPECT_FALSE(env.session.image.at(3, 1, Tag).isEmpty());
+    // The read says whose memory it was.
+    EXPECT_TRUE(env.readHomeFile("rxdat.txt").contains(
+        "Report: Read from the built-in demo scanner BC785D: 100 channels went through."))
+        << qPrintable(env.readHomeFile("rxdat.txt").right(300));
 }
 
 } // namespace

@@ -226,7 +226,7 @@ TEST(AutoDetect, TheLastSpeedThatAnswersWins)
     QStringList seen;
     detector.onProgress = [&seen](const QString &d, int baud, int, int) { seen << d + ' ' + QString::number(baud); };
     StopFlag stop;
-    const Report r = detector.run({"/nonexistent/ttyS0", "bc296"}, {}, stop);
+    const Report r = detector.run({"/nonexistent/ttyS0", "bc296"}, stop);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.found->device, "bc296");
     EXPECT_EQ(r.found->baud, 38400);
@@ -236,28 +236,33 @@ TEST(AutoDetect, TheLastSpeedThatAnswersWins)
     EXPECT_TRUE(r.denied.isEmpty());
 }
 
-TEST(AutoDetect, DemoScannersStandInOnlyWhenNothingElseAnswers)
+// A demo scanner always answers: AutoDetect never asks one, so it cannot pass for the user's
+// scanner, whether a real port answers or not.
+TEST(AutoDetect, DemoScannersAreNeverProbed)
 {
     auto real = std::make_shared<ScannerSimulator>(Model::BC785D);
     real->setScannerBaud(4800);
-    AutoDetect detector([real](const QString &device) -> std::unique_ptr<LinePort> {
+    QStringList made;
+    AutoDetect detector([real, &made](const QString &device) -> std::unique_ptr<LinePort> {
+        made << device;
         if (device == QLatin1String("real"))
             return std::make_unique<SimulatorLinePort>(real, device);
         return std::make_unique<SimulatorLinePort>(std::make_shared<ScannerSimulator>(Model::BC796D), device);
     });
     StopFlag stop;
-    Report r = detector.run({"real"}, {"demo"}, stop);
+    Report r = detector.run({"real", "demo:BC796D"}, stop);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.found->device, "real");
     EXPECT_EQ(r.found->baud, 4800);
     EXPECT_EQ(r.hits.size(), 1);
+    EXPECT_EQ(r.present, QStringList{"real"});
 
     real->goSilent();
-    r = detector.run({"real"}, {"demo"}, stop);
-    ASSERT_TRUE(r.found);
-    EXPECT_EQ(r.found->device, "demo");
-    EXPECT_EQ(r.found->baud, 57600);
-    EXPECT_EQ(r.found->model, Model::BC796D);
+    made.clear();
+    r = detector.run({"real", "DEMO:BC796D"}, stop);
+    EXPECT_FALSE(r.found);
+    EXPECT_TRUE(r.hits.isEmpty());
+    EXPECT_FALSE(made.join(' ').contains("demo", Qt::CaseInsensitive)) << qPrintable(made.join(' '));
 }
 
 TEST(AutoDetect, StopCancelsBetweenProbes)
@@ -271,7 +276,7 @@ TEST(AutoDetect, StopCancelsBetweenProbes)
         if (++probes == 2)
             stop.request();
     };
-    const Report r = detector.run({"a", "b"}, {}, stop);
+    const Report r = detector.run({"a", "b"}, stop);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(probes, 2);
     EXPECT_FALSE(r.found);
@@ -334,22 +339,22 @@ TEST(AutoDetect, ReportsDeniedPortsInsteadOfSkippingThemSilently)
         return d.endsWith("1") ? permissionDeniedMessage(d, "uucp") : QString();
     });
     StopFlag stop;
-    const Report r = detector.run({"/nonexistent/tty0", "/nonexistent/tty1"}, {}, stop);
+    const Report r = detector.run({"/nonexistent/tty0", "/nonexistent/tty1"}, stop);
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.denied, QStringList{permissionDeniedMessage("/nonexistent/tty1", "uucp")});
 }
 
 // ------------------------------------------------------------------------------- the dialog
 
-TEST(ComSetupDialog, AutoDetectFindsTheDemoScannerAndOkWritesIt)
+TEST(ComSetupDialog, AutoDetectFindsTheScannerOnARealPortAndOkWritesIt)
 {
     TestEnv env;
     env.session.settings.flags = ModelFlags::fromModel(Model::BC250D);
     auto sim = std::make_shared<ScannerSimulator>(Model::BC785D);
     sim->setScannerBaud(9600);
     ComSetupDialog dialog(env.session);
-    dialog.setDetectSources({"/nonexistent/ttyS0"}, {"demo:BC785D"}, [sim](const QString &d) -> std::unique_ptr<LinePort> {
-        if (d.startsWith("demo:"))
+    dialog.setDetectSources({"/nonexistent/ttyS0", "/dev/ttyUSB3"}, [sim](const QString &d) -> std::unique_ptr<LinePort> {
+        if (d == QLatin1String("/dev/ttyUSB3"))
             return std::make_unique<SimulatorLinePort>(sim, d);
         return std::make_unique<SerialLinePort>(d);
     });
@@ -361,11 +366,10 @@ TEST(ComSetupDialog, AutoDetectFindsTheDemoScannerAndOkWritesIt)
     const QStringList texts = env.prompter.texts();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], autoDetectIntro());
-    EXPECT_TRUE(texts[1].startsWith(detectedMessage() + "\r\n")) << qPrintable(texts[1]);
-    EXPECT_TRUE(texts[1].contains("BC785D demo scanner (demo:BC785D) at 9600 baud")) << qPrintable(texts[1]);
+    EXPECT_EQ(texts[1], detectedMessage() + "\r\nBC785D on /dev/ttyUSB3 at 9600 baud");
     EXPECT_EQ(texts[2], bestPerformanceMessage());
     EXPECT_TRUE(dialog.portOption(OtherOption)->isChecked());
-    EXPECT_EQ(dialog.otherBox()->text(), "demo:BC785D");
+    EXPECT_EQ(dialog.otherBox()->text(), "/dev/ttyUSB3");
     EXPECT_TRUE(dialog.modelOption(1)->isChecked()); // BC785D
     EXPECT_EQ(dialog.speedList()->currentText(), "9600");
     // Nothing is written before Ok.
@@ -375,11 +379,14 @@ TEST(ComSetupDialog, AutoDetectFindsTheDemoScannerAndOkWritesIt)
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(env.readHomeFile("com250.ini").split("\r\n", Qt::SkipEmptyParts),
-              (QStringList{"[com]", "port=1", "baud=9600", "usbc=0", "device=demo:BC785D"}));
+              (QStringList{"[com]", "port=1", "baud=9600", "usbc=0", "device=/dev/ttyUSB3"}));
     EXPECT_EQ(env.session.settings.flags.model(), Model::BC785D);
-    EXPECT_EQ(env.session.settings.portName(), "demo:BC785D");
+    EXPECT_EQ(env.session.settings.portName(), "/dev/ttyUSB3");
 }
 
+// With no scanner on any of the ports the window asks by itself, AutoDetect says so, names
+// the demo scanners of the port list, and keeps the port, speed and model: the demo scanner of
+// the chosen model never answers for the user's scanner.
 TEST(ComSetupDialog, NothingFoundKeepsTheSelectionAndSaysSo)
 {
     TestEnv env;
@@ -387,14 +394,15 @@ TEST(ComSetupDialog, NothingFoundKeepsTheSelectionAndSaysSo)
     env.session.settings.flags = ModelFlags::fromModel(Model::BC796D);
     env.session.settings.baud = 38400;
     ComSetupDialog dialog(env.session);
-    dialog.setDetectSources({"/nonexistent/a"}, {}, {});
     QSignalSpy finished(&dialog, &ComSetupDialog::detectFinished);
     dialog.autoDetect();
-    ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(env.prompter.texts().last(), notDetectedMessage());
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(env.prompter.texts().last(), notDetectedMessage() + "\r\n" + demoHintLine());
     EXPECT_TRUE(dialog.portOption(2)->isChecked());
     EXPECT_TRUE(dialog.modelOption(3)->isChecked());
     EXPECT_EQ(dialog.speedList()->currentText(), "38400");
+    EXPECT_EQ(dialog.otherBox()->text(), "");
+    EXPECT_FALSE(QFile::exists(env.home("com250.ini")));
 }
 
 TEST(ComSetupDialog, TypedPortNumberIsClampedOnOk)

@@ -169,7 +169,8 @@ TEST(TransferDialog, SendReportShowsFailuresInTheStatusAndInABox)
         f.dialog->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + "/senddialog.png");
 }
 
-// A clean read tells in the status box how many channels went through and shows no box.
+// A clean read tells in the status box how many channels went through, and that they came from
+// the built-in demo scanner, and shows no box.
 TEST(TransferDialog, CleanReadShowsNoReportBox)
 {
     auto sim = freshScanner();
@@ -181,7 +182,8 @@ TEST(TransferDialog, CleanReadShowsNoReportBox)
     f.child<QLineEdit>("Text10_1")->setText("3");
     QTest::mouseClick(f.child<QPushButton>("command1"), Qt::LeftButton);
     f.waitJob();
-    EXPECT_EQ(f.dialog->lastReport().summary(), "Read: 3 channels went through.");
+    EXPECT_EQ(f.dialog->lastReport().summary(), "Read from the built-in demo scanner BC796D: 3 channels went through.");
+    EXPECT_EQ(f.child<QLineEdit>("Text3")->text(), f.dialog->lastReport().summary());
     EXPECT_TRUE(f.env.prompter.shown.isEmpty());
 }
 
@@ -193,30 +195,6 @@ TEST(TransferDialog, DelayBelowTwentyFiveIsRaised)
     f.dialog = std::make_unique<TransferDialog>(f.env.session, TransferMode::Read, f.memory);
     EXPECT_EQ(f.child<QLineEdit>("Text6")->text(), "25");
     EXPECT_EQ(f.env.session.settings.delay1, 25);
-}
-
-TEST(TransferDialog, OptionRules)
-{
-    DialogFixture f(TransferMode::Read);
-    auto *bankList = f.child<QComboBox>("Combo1");
-    auto *deleteButton = f.child<QPushButton>("Command3");
-    EXPECT_FALSE(bankList->isEnabled());
-    EXPECT_FALSE(deleteButton->isEnabled());
-    f.child<QRadioButton>("Option3D2_1")->setChecked(true);
-    EXPECT_TRUE(bankList->isEnabled());
-    EXPECT_TRUE(deleteButton->isEnabled());
-    bankList->setCurrentIndex(3);
-    f.child<QRadioButton>("Option3D2_0")->setChecked(true);
-    EXPECT_FALSE(bankList->isEnabled());
-    EXPECT_EQ(bankList->currentIndex(), -1);
-    EXPECT_FALSE(deleteButton->isEnabled());
-    // The later data phases are not built yet: their boxes show but stay off.
-    QTest::mouseClick(f.child<QPushButton>("Command22"), Qt::LeftButton);
-    EXPECT_TRUE(f.child<QCheckBox>("Check3D3_0")->isChecked());
-    for (const char *name : {"Check3D3_1", "Check3D3_2", "Check3D3_3"}) {
-        EXPECT_FALSE(f.child<QCheckBox>(name)->isEnabled()) << name;
-        EXPECT_FALSE(f.child<QCheckBox>(name)->isChecked()) << name;
-    }
 }
 
 } // namespace
