@@ -46,6 +46,11 @@ struct MainContext
 
 void wireAllFeatures(MainContext &ctx);
 
+// Runs a dialog that works on the memory image itself (trunk editors, search ranges, and the
+// dialogs they open): when the image differs afterwards, the document is marked modified,
+// whichever bank the grid shows. The one place those dialogs' edits mark the document.
+void runImageDialog(Session &session, const std::function<void()> &dialog);
+
 // One function per feature file.
 void wireTableOperations(MainContext &ctx);   // tableopswiring.cpp
 void wireCopyMoveFind(MainContext &ctx);      // copymovewiring.cpp

@@ -17,8 +17,10 @@ void wireSearchRanges(MainContext &ctx)
             session.prompter->message(QStringLiteral("Not possible while Virtual Control is running"));
             return;
         }
-        SearchRangeDialog dialog(session, &services, window);
-        dialog.exec();
+        runImageDialog(session, [&] {
+            SearchRangeDialog dialog(session, &services, window);
+            dialog.exec();
+        });
     });
 }
 

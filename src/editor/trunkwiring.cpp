@@ -14,24 +14,32 @@ void wireTrunkEditors(MainContext &ctx)
     Session &session = ctx.session;
     EditorServices &services = ctx.services;
     QWidget *window = ctx.window;
+    // Every change the editors and the dialogs they open make (the "All" buttons, the bank
+    // copy, Ok) marks the document through runImageDialog.
     ctx.serve("actSystemSettings", [&session, &services, window] {
         services.commitGrid();
-        TrunkConfigDialog dialog(
-            session,
-            [&session](QWidget *parent) {
-                EditMenuDialog::runForBankData(session, CopyMoveSwap::TrunkSettings, parent);
-            },
-            window);
-        dialog.exec();
+        runImageDialog(session, [&] {
+            TrunkConfigDialog dialog(
+                session,
+                [&session](QWidget *parent) {
+                    EditMenuDialog::runForBankData(session, CopyMoveSwap::TrunkSettings, parent);
+                },
+                window);
+            dialog.exec();
+        });
         services.redrawBank();
     });
     ctx.serve("actIdList", [&session, &services, window] {
         services.commitGrid();
-        IdListDialog dialog(
-            session,
-            [&session](QWidget *parent) { EditMenuDialog::runForBankData(session, CopyMoveSwap::TrunkIds, parent); },
-            window);
-        dialog.exec();
+        runImageDialog(session, [&] {
+            IdListDialog dialog(
+                session,
+                [&session](QWidget *parent) {
+                    EditMenuDialog::runForBankData(session, CopyMoveSwap::TrunkIds, parent);
+                },
+                window);
+            dialog.exec();
+        });
         services.redrawBank();
     });
 }

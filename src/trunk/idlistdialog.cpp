@@ -354,7 +354,6 @@ void IdListDialog::accept()
 {
     storeShown();
     m_copy.store(m_session.image);
-    m_session.doc.modified = true;
     QDialog::accept();
 }
 
@@ -440,7 +439,7 @@ void IdListDialog::moveRow(int step)
         QApplication::beep();
         return;
     }
-    std::swap(m_rows[r], m_rows[to]);
+    swapIdRows(m_rows, r, to);
     fillRow(r);
     fillRow(to);
     const int column = std::max(1, m_grid->currentColumn());
@@ -573,8 +572,6 @@ void IdListDialog::copyIds()
     m_copy.store(m_session.image);
     IdCopyDialog dialog(m_session.image, m_bank, this);
     dialog.exec();
-    if (dialog.appliedAny())
-        m_session.doc.modified = true;
     reloadFromImage();
 }
 

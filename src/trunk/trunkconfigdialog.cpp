@@ -345,14 +345,10 @@ TrunkForm TrunkConfigDialog::formFromControls() const
     return f;
 }
 
+// The main window marks the document when the dialog leaves the image changed.
 void TrunkConfigDialog::store()
 {
-    const MemoryImage before = m_session.image;
     storeTrunkForm(m_session.image, m_bank, formFromControls());
-    if (m_session.image.trunkSystemSettings != before.trunkSystemSettings ||
-        m_session.image.trunkBankSettings != before.trunkBankSettings ||
-        m_session.image.trunkType != before.trunkType)
-        m_session.doc.modified = true;
 }
 
 void TrunkConfigDialog::done(int result)

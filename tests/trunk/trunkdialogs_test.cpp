@@ -115,7 +115,6 @@ TEST(TrunkConfigDialog, StoresEachBankByItsRulesOnTabChangeAndClose)
     child<QPushButton>(dialog, "close")->click();
     EXPECT_EQ(m.trunkSystemSettings[3][9], QStringLiteral("1"));
     EXPECT_EQ(m.trunkType[2], QStringLiteral("8"));
-    EXPECT_TRUE(s.doc.modified);
     m.trunkSystemSettings[3][8] = QStringLiteral("1");
     TrunkConfigDialog again(s, {});
     again.showBank(3);
@@ -275,6 +274,38 @@ TEST_F(IdEditor, ListTagsAndTagReplace)
     dialog.replaceTags();
     EXPECT_EQ(dialog.grid()->item(0, IdListDialog::TagColumn)->text(), QStringLiteral("FIRst"));
     EXPECT_EQ(dialog.grid()->item(2, IdListDialog::TagColumn)->text(), QStringLiteral("ThIRd"));
+}
+
+// After Apply, another mode or scope lists other items: Ok must not carry the old From and To
+// over to IDs and tags the user never picked.
+TEST(IdCopyDialog, ModeOrScopeSwitchClearsThePendingSelection)
+{
+    for (const char *switchTo : {"lists", "allBanks"}) {
+        SCOPED_TRACE(switchTo);
+        MemoryImage m;
+        m.resetIdListTags();
+        m.idEntries[0][1] = {QStringLiteral("001200"), QStringLiteral("First"), QStringLiteral("0"),
+                             QStringLiteral("0"), QString()};
+        m.idEntries[0][2] = {QStringLiteral("001300"), QStringLiteral("Second"), QStringLiteral("0"),
+                             QStringLiteral("0"), QString()};
+        IdCopyDialog copy(m, 0);
+        auto *from = copy.findChild<QComboBox *>(QStringLiteral("from"));
+        auto *to = copy.findChild<QComboBox *>(QStringLiteral("to"));
+        auto *apply = copy.findChild<QPushButton *>(QStringLiteral("apply"));
+        from->setCurrentIndex(1);
+        to->setCurrentIndex(5);
+        copy.apply();
+        EXPECT_EQ(m.idEntries[0][5][0], QStringLiteral("001200"));
+        const MemoryImage afterApply = m;
+
+        copy.findChild<QRadioButton *>(QLatin1String(switchTo))->click();
+        EXPECT_EQ(from->currentIndex(), -1);
+        EXPECT_EQ(to->currentIndex(), -1);
+        EXPECT_FALSE(apply->isEnabled());
+        copy.accept();
+        EXPECT_EQ(m.idEntries, afterApply.idEntries);
+        EXPECT_EQ(m.idListTags, afterApply.idListTags);
+    }
 }
 
 } // namespace
