@@ -172,11 +172,14 @@ IdCopyDialog::IdCopyDialog(MemoryImage &image, int bank, QWidget *parent)
         m_pending = true;
         m_apply->setEnabled(true);
     };
+    // Another mode or scope lists other items: the old From and To name different IDs there,
+    // so the selection starts empty and nothing is pending until the user picks again.
     for (QRadioButton *r : {m_ids, m_lists, m_active, m_all})
-        connect(r, &QRadioButton::toggled, this, [this, changed](bool on) {
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on) {
-                fill();
-                changed();
+                fill(false);
+                m_pending = false;
+                m_apply->setEnabled(false);
             }
         });
     for (QRadioButton *r : m_ops)
@@ -224,16 +227,21 @@ IdCopyOp IdCopyDialog::op() const
     return m_ops[1]->isChecked() ? IdCopyOp::Move : m_ops[2]->isChecked() ? IdCopyOp::Swap : IdCopyOp::Copy;
 }
 
-void IdCopyDialog::fill()
+void IdCopyDialog::fill(bool keepSelection)
 {
-    const int from = m_from->currentIndex();
-    const int to = m_to->currentIndex();
+    const int from = keepSelection ? m_from->currentIndex() : -1;
+    const int to = keepSelection ? m_to->currentIndex() : -1;
     const QStringList items = idCopyItems(m_image, m_bank, unit(), scope());
     for (QComboBox *c : {m_from, m_to}) {
         c->blockSignals(true);
         c->clear();
         c->addItems(items);
         c->blockSignals(false);
+    }
+    if (!keepSelection) {
+        m_from->setCurrentIndex(-1);
+        m_to->setCurrentIndex(-1);
+        return;
     }
     m_from->setCurrentIndex(from >= 0 && from < items.size() ? from : 0);
     m_to->setCurrentIndex(to >= 0 && to < items.size() ? to : 0);

@@ -50,7 +50,8 @@ public:
     void accept() override;
 
 private:
-    void fill();
+    // Rebuilds both lists; with keepSelection false neither list has a selection.
+    void fill(bool keepSelection = true);
     IdCopyUnit unit() const;
     IdCopyScope scope() const;
     IdCopyOp op() const;

@@ -254,8 +254,30 @@ void IdWorkingCopy::store(MemoryImage &image) const
         }
 }
 
+namespace {
+
+// Row operations move the four columns the grid shows; the fifth field stays with its row.
+struct KeepExtras
+{
+    explicit KeepExtras(IdBankRows &rows) : rows(rows)
+    {
+        for (int r = 0; r < 100; ++r)
+            extras[r] = rows[r].extra;
+    }
+    ~KeepExtras()
+    {
+        for (int r = 0; r < 100; ++r)
+            rows[r].extra = extras[r];
+    }
+    IdBankRows &rows;
+    std::array<QString, 100> extras;
+};
+
+} // namespace
+
 void sortIdRows(IdBankRows &rows, IdSort how)
 {
+    KeepExtras keep(rows);
     auto emptyLast = [](const IdRow &a, const IdRow &b) {
         return !a.id.trimmed().isEmpty() && b.id.trimmed().isEmpty();
     };
@@ -283,6 +305,7 @@ void insertIdRow(IdBankRows &rows, int i)
 {
     if (i < 0 || i > 99)
         return;
+    KeepExtras keep(rows);
     for (int r = 99; r > i; --r)
         rows[r] = rows[r - 1];
     rows[i] = IdRow{};
@@ -292,9 +315,18 @@ void removeIdRow(IdBankRows &rows, int i)
 {
     if (i < 0 || i > 99)
         return;
+    KeepExtras keep(rows);
     for (int r = i; r < 99; ++r)
         rows[r] = rows[r + 1];
     rows[99] = IdRow{};
+}
+
+void swapIdRows(IdBankRows &rows, int a, int b)
+{
+    if (a < 0 || a > 99 || b < 0 || b > 99)
+        return;
+    KeepExtras keep(rows);
+    std::swap(rows[a], rows[b]);
 }
 
 void replaceInTags(IdBankRows &rows, const QString &find, const QString &replacement)

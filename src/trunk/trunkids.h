@@ -61,13 +61,15 @@ private:
     std::array<IdBankRows, 10> m_banks;
 };
 
-// Sorting of a bank's rows (the four columns go together). Ascending sorts move rows with an
-// empty ID to the end.
+// Sorting of a bank's rows (the four columns go together; the fifth field stays with its row,
+// as in every row operation). Ascending sorts move rows with an empty ID to the end.
 enum class IdSort { IdAscending, IdDescending, TagAscending, TagDescending };
 void sortIdRows(IdBankRows &rows, IdSort how);
 // Insert single id / Remove single id at row index i (0..99).
 void insertIdRow(IdBankRows &rows, int i);
 void removeIdRow(IdBankRows &rows, int i);
+// Move single line up / down: rows a and b change their four columns.
+void swapIdRows(IdBankRows &rows, int a, int b);
 
 // Tag replace: the first occurrence of find (case-sensitive) in every tag, cut to 16.
 void replaceInTags(IdBankRows &rows, const QString &find, const QString &replacement);

@@ -97,8 +97,9 @@ TrunkForm loadTrunkForm(MemoryImage &image, int bank, int family)
     TrunkForm f;
     f.type = std::clamp(parseInt(image.trunkType[bank]), 0, 9);
     auto &s = image.trunkSystemSettings[bank];
-    // The BC250D family knows one delay: every stored delay above 0 is that one (index 1).
-    if (family == 0 && f.type >= 1 && parseNumber(s[5]) > 0)
+    // The BC250D family knows one delay: on a Motorola 800/900 MHz or Type 1 bank (types 1..3)
+    // every stored delay above 0 is that one (index 1); other types keep what they hold.
+    if (family == 0 && f.type >= 1 && f.type <= 3 && parseNumber(s[5]) > 0)
         s[5] = QStringLiteral("1");
     const int delays = int(trunkDelayCaptions(family).size());
     f.delay = listIndex(s[5], delays);

@@ -2,6 +2,8 @@
 
 #include "trunk/trunkids.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace korvel::test {
@@ -137,6 +139,36 @@ TEST(IdRows, SortingKeepsRowsTogetherAndEmptyIdsLast)
     EXPECT_EQ(moved[4].tag, QStringLiteral("Bravo"));
     removeIdRow(moved, 3);
     EXPECT_EQ(moved, rows);
+}
+
+// The fifth field belongs to the row, not to the ID: every row operation leaves it in place.
+TEST(IdRows, RowOperationsKeepTheFifthFieldInPlace)
+{
+    IdBankRows rows;
+    for (int r = 0; r < 100; ++r)
+        rows[r].extra = QStringLiteral("x%1").arg(r);
+    rows[2] = {QStringLiteral("000300"), QStringLiteral("Charlie"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("x2")};
+    rows[3] = {QStringLiteral("000100"), QStringLiteral("Alpha"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("x3")};
+    struct Case
+    {
+        const char *name;
+        std::function<void(IdBankRows &)> op;
+        int row;           // a row whose four columns changed
+        const char *tag;   // its tag afterwards
+    };
+    const Case cases[] = {
+        {"insert", [](IdBankRows &r) { insertIdRow(r, 2); }, 3, "Charlie"},
+        {"remove", [](IdBankRows &r) { removeIdRow(r, 2); }, 2, "Alpha"},
+        {"move", [](IdBankRows &r) { swapIdRows(r, 2, 3); }, 2, "Alpha"},
+        {"sort", [](IdBankRows &r) { sortIdRows(r, IdSort::IdAscending); }, 0, "Alpha"},
+    };
+    for (const Case &c : cases) {
+        IdBankRows got = rows;
+        c.op(got);
+        EXPECT_EQ(got[c.row].tag, QLatin1String(c.tag)) << c.name;
+        for (int r = 0; r < 100; ++r)
+            EXPECT_EQ(got[r].extra, QStringLiteral("x%1").arg(r)) << c.name << " row " << r;
+    }
 }
 
 TEST(IdTags, CentreAlignAndReplace)
