@@ -31,9 +31,7 @@ public:
 
     TransferCommands::DialogResult openDialog(TransferMode mode)
     {
-        DataPhases phases = dataPhases();
-        phases.push_back(std::make_shared<SearchDataPhase>());
-        TransferDialog dialog(m_session, mode, memory, std::move(phases), m_window);
+        TransferDialog dialog(m_session, mode, memory, dataPhases(), m_window);
         dialog.exec();
         TransferCommands::DialogResult result;
         result.namesReadOk = dialog.namesReadOk();

@@ -219,31 +219,39 @@ QByteArray Sequences::menuRead(int item, int subItem)
     return display;
 }
 
-void Sequences::readAll(Positions &positions, FipsBoxes &fips)
+QStringList Sequences::readAll(Positions &positions, FipsBoxes &fips)
 {
+    QStringList notRead;
     for (int r = 0; r < RowCount; ++r) {
         const Row row = Row(r);
         if (!rowApplies(row, m_flags))
             continue;
         if (m_line.stopRequested())
-            return;
+            return notRead;
         const RowInfo &info = rowInfo(row);
-        const int pos = optionFromDisplay(row, menuRead(info.item, info.subItem));
+        const QByteArray display = menuRead(info.item, info.subItem);
+        if (m_line.stopRequested())
+            return notRead;
+        if (display.isEmpty()) {
+            notRead << info.label;
+            continue;
+        }
+        const int pos = optionFromDisplay(row, display);
         if (pos >= 0)
             positions[r] = pos;
     }
     for (int slot = 1; slot <= FipsSlots; ++slot) {
         m_line.flush();
         if (!m_line.sendWait(fipsQuery(slot), 0.1))
-            return;
+            return notRead;
         if (const std::optional<QString> code = fipsFromReply(m_line.readInput()))
             fips[slot - 1] = *code;
     }
+    return notRead;
 }
 
 void Sequences::sendAll(const Positions &positions, FipsBoxes &fips)
 {
-    bool any = false;
     for (int r = 0; r < RowCount; ++r) {
         const Row row = Row(r);
         const RowInfo &info = rowInfo(row);
@@ -258,13 +266,11 @@ void Sequences::sendAll(const Positions &positions, FipsBoxes &fips)
             if (!pause())
                 return;
         }
-        any = true;
     }
-    if (any) {
-        m_line.send(leaveKey(m_flags.family()));
-        if (!pause())
-            return;
-    }
+    // The leave key goes out even when no row was set, so the scanner is never left in a menu.
+    m_line.send(leaveKey(m_flags.family()));
+    if (!pause())
+        return;
     m_line.flush();
     for (int slot = 1; slot <= FipsSlots; ++slot) {
         fips[slot - 1] = fipsFormatted(fips[slot - 1]);

@@ -92,11 +92,13 @@ public:
     Sequences(ScannerLine &line, const Settings &settings);
 
     void opening();
-    // The display text after walking to the row's option list.
+    // The display text after walking to the row's option list; empty when no display line
+    // came.
     QByteArray menuRead(int item, int subItem);
     // "Read from scanner": rows found on the display change their position; FIPS boxes take
-    // the scanner's codes.
-    void readAll(Positions &positions, FipsBoxes &fips);
+    // the scanner's codes. Returns the labels of the rows whose display line did not come
+    // (they keep their position).
+    QStringList readAll(Positions &positions, FipsBoxes &fips);
     // "Send to scanner": every row that applies and has a selection (never Clone), then the
     // FIPS codes (boxes formatted in place).
     void sendAll(const Positions &positions, FipsBoxes &fips);

@@ -170,17 +170,26 @@ void GeneralParamsDialog::readFromScanner()
     {
         Positions positions;
         FipsBoxes fips;
+        QStringList notRead;
     };
     auto result = std::make_shared<Result>(Result{positions(), fipsBoxes()});
     const Settings settings = m_session.settings;
     setBusy(true);
-    m_scanner->run([settings, result](ScannerLine &line) { Sequences(line, settings).readAll(result->positions, result->fips); },
-                   [this, result] {
-                       for (int r = 0; r < RowCount; ++r)
-                           m_lists[r]->setCurrentIndex(result->positions[r]);
-                       showFips(result->fips);
-                       setBusy(false);
-                   });
+    m_scanner->run(
+        [settings, result](ScannerLine &line) {
+            result->notRead = Sequences(line, settings).readAll(result->positions, result->fips);
+        },
+        [this, result] {
+            for (int r = 0; r < RowCount; ++r)
+                m_lists[r]->setCurrentIndex(result->positions[r]);
+            showFips(result->fips);
+            setBusy(false);
+            // Rows whose display line did not come keep their selection; say which.
+            if (!result->notRead.isEmpty())
+                m_session.prompter->message(QStringLiteral("Not read from the scanner, kept as they were: ") +
+                                                result->notRead.join(QStringLiteral(" ")),
+                                            QStringLiteral("Warning"), Prompter::Icon::Warning);
+        });
 }
 
 void GeneralParamsDialog::sendToScanner()

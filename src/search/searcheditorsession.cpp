@@ -76,6 +76,13 @@ SearchEditorSession::Result SearchEditorSession::read(SearchRows &rows)
     SearchTransfer t(m_t, m_ui, m_flags, SearchTransfer::Caller::RangeEditor);
     const bool done = t.read(rows);
     m_ui.busy(false);
+    if (!t.notRead().isEmpty()) {
+        // Values whose display line did not come kept what the editor showed; say which.
+        QStringList lines{QStringLiteral("Not read from the scanner, kept as they were:")};
+        for (const SearchTransfer::NotRead &n : t.notRead())
+            lines << n.item + QStringLiteral(": ") + n.reason;
+        m_ui.message(lines.join(QStringLiteral("\r\n")), QStringLiteral("Warning"), Prompter::Icon::Warning);
+    }
     return done ? Result::Done : Result::Stopped;
 }
 

@@ -3,6 +3,7 @@
 #include "link/jobui.h"
 #include "link/linetransport.h"
 #include "link/scannercommands.h"
+#include "link/scannerline.h"
 
 namespace korvel {
 
@@ -91,7 +92,10 @@ QString SearchTransfer::menuRead(int bank, int item)
     const QString reply = QString::fromLatin1(m_t.readInput());
     const int p = reply.indexOf(QLatin1String("LCD1 ["));
     const QString text = p < 0 ? QString() : reply.mid(p, 180);
+    // The hold key gets its pause too, or the next walk's first key follows it too closely.
     m_t.send(holdKey());
+    if (!m_t.waitSeconds(0.2))
+        return QString();
     return text;
 }
 
@@ -103,9 +107,10 @@ bool SearchTransfer::menuSet(int bank, int item, const QString &digit)
         keys << QStringLiteral("KEY01");
     keys << holdKey() << QStringLiteral("KEY09H") << QStringLiteral("KEY02 ") + bankDigit(bank)
          << QStringLiteral("KEY02 ") + QString::number(item);
+    const double keyPause = editor ? 0.2 : (m_keyPauseMs < 0 ? m_t.delayMs() : m_keyPauseMs) / 1000.0;
     for (const QString &k : keys) {
         m_t.send(k);
-        if (!(editor ? m_t.waitSeconds(0.2) : m_t.waitDelay()))
+        if (!m_t.waitSeconds(keyPause))
             return false;
     }
     m_t.send(QStringLiteral("KEY02 ") + digit);
@@ -114,7 +119,7 @@ bool SearchTransfer::menuSet(int bank, int item, const QString &digit)
     if (editor && !m_t.waitSeconds(0.2))
         return false;
     m_t.send(holdKey());
-    return editor ? m_t.waitSeconds(0.2) : m_t.waitDelay();
+    return m_t.waitSeconds(keyPause);
 }
 
 bool SearchTransfer::read(SearchRows &rows)
@@ -136,24 +141,32 @@ bool SearchTransfer::read(SearchRows &rows)
         }
     }
     m_ui.progress(10);
+    m_notRead.clear();
     for (int b = 0; b < SearchBanks; ++b) {
         m_ui.progress(20 + 8 * b);
+        // A display line that did not come leaves the value as it was and is named.
+        auto shown = [&](const QString &text, const char *what) {
+            if (text.isNull())
+                m_notRead.append({QStringLiteral("search bank ") + bankLetter(b),
+                                  QLatin1String(what) + QStringLiteral(" not read: no display reply")});
+            return !text.isNull();
+        };
         QString text = menuRead(b, 4);
         if (m_t.stopRequested())
             return false;
         bool found = false;
         const QString tag = tagFromDisplay(text, &found);
-        if (found)
+        if (shown(found ? text : QString(), "tag"))
             rows[b].tag = tag;
         text = menuRead(b, 3);
         if (m_t.stopRequested())
             return false;
-        if (const int mode = modeFromDisplay(text); mode > 0)
+        if (const int mode = modeFromDisplay(text); shown(text, "mode") && mode > 0)
             rows[b].mode = mode;
         text = menuRead(b, 2);
         if (m_t.stopRequested())
             return false;
-        if (const int step = stepFromDisplay(text, model); step > 0)
+        if (const int step = stepFromDisplay(text, model); shown(text, "step") && step > 0)
             rows[b].step = step;
     }
     m_ui.progress(0);
@@ -224,6 +237,21 @@ bool SearchDataPhase::read(TransferJob &job)
     SearchRows rows = searchRowsFromImage(image);
     SearchTransfer t(job.transport(), job.ui(), job.data().settings.flags);
     const bool done = t.read(rows);
+    TransferReport &report = job.data().report;
+    for (const SearchTransfer::NotRead &n : t.notRead())
+        report.addFailure(QStringLiteral("search banks"), n.item, n.reason);
+    if (done) {
+        int failedBanks = 0;
+        for (int b = 0; b < SearchBanks; ++b) {
+            const QString item = QStringLiteral("search bank ") + bankLetter(b);
+            for (const SearchTransfer::NotRead &n : t.notRead())
+                if (n.item == item) {
+                    ++failedBanks;
+                    break;
+                }
+        }
+        report.addDone(QStringLiteral("search banks"), SearchBanks - failedBanks);
+    }
     // What was read before a STOP is kept.
     for (int b = 0; b < SearchBanks; ++b) {
         auto &d = image.searchData[b];
@@ -241,6 +269,8 @@ bool SearchDataPhase::read(TransferJob &job)
 bool SearchDataPhase::send(TransferJob &job)
 {
     SearchTransfer t(job.transport(), job.ui(), job.data().settings.flags);
+    const Settings &s = job.data().settings;
+    t.setKeyPauseMs(speedDelayMs(job.transport().baud(), s.delay1, s.delay2, s.delay3));
     return t.send(searchRowsFromImage(job.data().image));
 }
 

@@ -24,6 +24,7 @@
 #include "searchranges.h"
 
 #include "core/memoryimage.h"
+#include <QVector>
 #include "link/transferjob.h"
 
 namespace korvel {
@@ -42,16 +43,28 @@ public:
                    Caller caller = Caller::TransferDialog);
 
     // Reads the ten banks into the rows: a missing marker or display text leaves the value as
-    // it was. Returns false when STOP ended it.
+    // it was; a display line that did not come is listed in notRead(). Returns false when
+    // STOP ended it.
     bool read(SearchRows &rows);
+    struct NotRead
+    {
+        QString item;   // "search bank C"
+        QString reason; // "mode not read: no display reply"
+    };
+    const QVector<NotRead> &notRead() const { return m_notRead; }
     // Sends the rows: limits, tags, the menu settings of banks with a start above 0, the
     // limits again. A step the model lacks is not pressed. Returns false when STOP ended it.
     bool send(const SearchRows &rows);
 
     // The menu walk of one bank (0..9); item 2 step, 3 mode, 4 tag. menuRead returns the
-    // display text (from "LCD1 [", 180 characters); empty when stopped.
+    // display text (from "LCD1 [", 180 characters); empty when stopped, a null text when no
+    // display line came.
     QString menuRead(int bank, int item);
     bool menuSet(int bank, int item, const QString &digit);
+
+    // The transfer dialog's pause after a menu key: the delay of the current speed (delay3 at
+    // 4800, delay2 at 9600, delay1 above). The communication delay until set.
+    void setKeyPauseMs(int ms) { m_keyPauseMs = ms; }
 
     // Codes of a display text: the mode or step option line it shows, -1 when none.
     static int modeFromDisplay(const QString &display);
@@ -67,6 +80,8 @@ private:
     JobUi &m_ui;
     ModelFlags m_flags;
     Caller m_caller;
+    int m_keyPauseMs = -1;
+    QVector<NotRead> m_notRead;
 };
 
 // The "Search Events" phase of the transfer dialog: reads searchData from the scanner and

@@ -1,6 +1,7 @@
 #include "trunktransfer.h"
 
 #include "core/values.h"
+#include "link/scannerline.h"
 #include "trunksettings.h"
 
 #include <QDateTime>
@@ -9,6 +10,10 @@
 namespace korvel {
 
 namespace {
+
+// What the trunk phases count in the transfer report.
+const QString TrunkSettingsKind = QStringLiteral("trunk settings");
+const QString IdKind = QStringLiteral("IDs");
 
 QString letter(int index)
 {
@@ -39,22 +44,37 @@ std::optional<QString> textAfter(const QString &buffer, const QString &marker)
     return t;
 }
 
+double speedPauseOf(TransferJob &job)
+{
+    const Settings &s = job.data().settings;
+    return speedDelayMs(job.transport().baud(), s.delay1, s.delay2, s.delay3) / 1000.0;
+}
+
 // The job's line with the steps both phases share. Every call returns false once STOP was
 // pressed.
 class Line
 {
 public:
     explicit Line(TransferJob &job)
-        : t(job.transport()), ui(job.ui()), family(job.data().settings.family())
+        : t(job.transport()), ui(job.ui()), family(job.data().settings.family()),
+          speedPause(speedPauseOf(job))
     {
     }
 
     bool wait(double seconds) { return t.waitSeconds(seconds); }
-    bool delay() { return t.waitDelay(); }
+    // The pause of the current speed (delay3 at 4800, delay2 at 9600, delay1 above): it paces
+    // menu keys, "TBN" and "TC".
+    bool delay() { return t.waitSeconds(speedPause); }
     bool key(const QString &k, double pause = -1)
     {
         t.send(k);
-        return pause < 0 ? t.waitDelay() : t.waitSeconds(pause);
+        return t.waitSeconds(pause < 0 ? speedPause : pause);
+    }
+    // A command followed by one communication delay.
+    bool command(const QString &c)
+    {
+        t.send(c);
+        return t.waitDelay();
     }
     bool digit(const QString &d, double pause = -1) { return key(QStringLiteral("KEY02 ") + d, pause); }
     QString leaveKey() const { return family == 0 ? QStringLiteral("KEY07") : QStringLiteral("KEY09"); }
@@ -80,6 +100,7 @@ public:
     LineTransport &t;
     JobUi &ui;
     int family;
+    double speedPause; // seconds
 };
 
 // ---------------------------------------------------------------- trunk settings
@@ -87,7 +108,19 @@ public:
 class SettingsWalk
 {
 public:
-    SettingsWalk(TransferJob &job, int bank) : line(job), image(job.data().image), bank(bank) {}
+    SettingsWalk(TransferJob &job, int bank)
+        : line(job), image(job.data().image), report(job.data().report), bank(bank)
+    {
+    }
+
+    // A display line that did not come (dropped or garbled reply): the field keeps what it
+    // held, and the report names it, so a bad line never passes for a scanner setting.
+    void notRead(const QString &what)
+    {
+        ++missing;
+        report.addFailure(TrunkSettingsKind, QStringLiteral("bank %1").arg(bank + 1),
+                          what + QStringLiteral(" not read: no display reply"));
+    }
 
     bool enterBank(double pause = -1)
     {
@@ -163,28 +196,63 @@ public:
 
     QString &field(int f) { return image.trunkSystemSettings[bank][f]; }
 
+    // The name of a setting in the report.
+    QString fieldName(int f) const
+    {
+        const int type = parseInt(image.trunkType[bank]);
+        switch (f) {
+        case 1:
+            return type == 6 || type == 7 || type == 9 ? QStringLiteral("ID format") : QStringLiteral("status bit");
+        case 2:
+            return QStringLiteral("end code");
+        case 4:
+            return QStringLiteral("I-call");
+        case 5:
+            return QStringLiteral("delay");
+        case 6:
+            return QStringLiteral("record");
+        case 8:
+            return QStringLiteral("activity ID");
+        case 9:
+            return QStringLiteral("emergency alert");
+        default:
+            return QStringLiteral("setting %1").arg(f);
+        }
+    }
+
+    // The display read of field f: nullopt after STOP; a null text (display missing) is
+    // reported and leaves the field alone.
+    bool shown(const std::optional<QString> &r, int f)
+    {
+        if (r && r->isNull())
+            notRead(fieldName(f));
+        return bool(r);
+    }
+
     // One switch read: "[1:ON" (or another option text) selected gives "1", else "0".
     bool readSwitch(int item, int form, int f, const char *option = "[1:ON")
     {
         const auto r = menuRead(item, form);
-        if (!r)
+        if (!shown(r, f))
             return false;
-        field(f) = on(*r, option) ? QStringLiteral("1") : QStringLiteral("0");
+        if (!r->isNull())
+            field(f) = on(*r, option) ? QStringLiteral("1") : QStringLiteral("0");
         return true;
     }
     bool readSwitchScroll(int steps, int form, int f, const char *option)
     {
         const auto r = menuReadScroll(steps, form);
-        if (!r)
+        if (!shown(r, f))
             return false;
-        field(f) = on(*r, option) ? QStringLiteral("1") : QStringLiteral("0");
+        if (!r->isNull())
+            field(f) = on(*r, option) ? QStringLiteral("1") : QStringLiteral("0");
         return true;
     }
 
     bool readICall(int item)
     {
         const auto r = menuRead(item, 2);
-        if (!r)
+        if (!shown(r, 4))
             return false;
         if (r->contains(QLatin1String("[2:OFF           ][*****")))
             field(4) = QStringLiteral("0");
@@ -198,8 +266,10 @@ public:
     bool readDelayList()
     {
         const auto r = menuRead(4, 2);
-        if (!r)
+        if (!shown(r, 5))
             return false;
+        if (r->isNull())
+            return true;
         static const char *const options[8] = {
             "[1:NONE          ][*****", "[2:1 SECOND      ][*****", "[3:2 SECONDS     ][*****",
             "[4:4 SECONDS     ][*****", "[5:INFINITE      ][*****", "[6:-2 SECONDS    ][*****",
@@ -214,8 +284,10 @@ public:
     bool readShortDelayList()
     {
         const auto r = menuRead(4, 1);
-        if (!r)
+        if (!shown(r, 5))
             return false;
+        if (r->isNull())
+            return true;
         static const char *const starts[8] = {"[1:N", "[2:1", "[3:2", "[4:4", "[5:I", "[6:-", "[7:-", "[8:-"};
         field(5) = QStringLiteral("0");
         if (r->contains(QLatin1String("[*****")))
@@ -228,7 +300,7 @@ public:
     bool readControlChannel()
     {
         line.t.flushInput();
-        const auto r = line.ask(QStringLiteral("TC ") + letter(bank), line.t.delayMs() / 1000.0);
+        const auto r = line.ask(QStringLiteral("TC ") + letter(bank), line.speedPause);
         if (!r)
             return false;
         if (r->contains(QLatin1String("TCF")))
@@ -287,10 +359,19 @@ public:
         return v;
     }
 
+    // The user band plan: base, step and offset of each configuration from display line 2.
+    // A configuration is stored only when all its values came; one whose display line did not
+    // come keeps its row, and the walk ends there (where the menu stands is then unknown).
     bool readBaseConfigs()
     {
         auto &rows = image.trunkBankSettings[bank];
         auto next = [&] { return line.key(QStringLiteral("KEY04"), 0.05); };
+        auto leave = [&](const QString &k) { return line.key(k, 0.05); };
+        const QString lastLeave = family() == 0 ? QStringLiteral("KEY07") : QStringLiteral("KEY01");
+        auto notReadFrom = [&](int j) {
+            for (; j < 3; ++j)
+                notRead(QStringLiteral("base configuration %1").arg(j + 1));
+        };
         line.t.flushInput();
         if (!line.key(QStringLiteral("KEY07"), 0.05) || !enterBank(0.05))
             return false;
@@ -304,14 +385,18 @@ public:
             const auto base = lcd2();
             if (!base)
                 return false;
-            rows[j][0] = value(*base, 6, 9);
-            const bool zero = rows[j][0] == QLatin1String("0000.0000");
-            if (j > 0 && zero) {
+            if (base->isNull()) {
+                notReadFrom(j);
+                return leave(lastLeave);
+            }
+            const QString baseText = value(*base, 6, 9);
+            if (j > 0 && baseText == QLatin1String("0000.0000")) {
                 // A block without a base has no step and offset on the scanner.
+                rows[j][0] = baseText;
                 rows[j][1].clear();
                 rows[j][2].clear();
                 if (j == 2)
-                    return line.key(family() == 0 ? QStringLiteral("KEY07") : QStringLiteral("KEY01"), 0.05);
+                    return leave(lastLeave);
                 continue;
             }
             if (!next())
@@ -319,15 +404,24 @@ public:
             const auto step = lcd2();
             if (!step)
                 return false;
-            rows[j][1] = formatBaseStep(value(*step, 6, 6));
+            if (step->isNull()) {
+                notReadFrom(j);
+                return leave(lastLeave);
+            }
             if (!next())
                 return false;
             const auto offset = lcd2();
             if (!offset)
                 return false;
+            if (offset->isNull()) {
+                notReadFrom(j);
+                return leave(lastLeave);
+            }
+            rows[j][0] = baseText;
+            rows[j][1] = formatBaseStep(value(*step, 6, 6));
             rows[j][2] = value(*offset, 10, 3);
         }
-        return line.key(QStringLiteral("KEY01"), 0.05);
+        return leave(QStringLiteral("KEY01"));
     }
 
     bool readFleetMap()
@@ -440,7 +534,7 @@ public:
                                                    QLatin1Char('0')) +
                           QStringLiteral(" %1").arg(j + 1);
             line.ui.status(command);
-            if (!line.key(command))
+            if (!line.command(command))
                 return false;
         }
         return true;
@@ -480,7 +574,9 @@ public:
 
     Line line;
     MemoryImage &image;
+    TransferReport &report;
     int bank;
+    int missing = 0; // display lines that did not come in this bank
 };
 
 bool trunkRangeUsable(const TransferJob &job)
@@ -504,12 +600,13 @@ bool TrunkSettingsPhase::read(TransferJob &job)
     JobUi &ui = job.ui();
     const int family = job.data().settings.family();
     auto typeOf = [&](int b) { return parseInt(image.trunkType[b]); };
+    std::array<int, 10> missing{};
     for (int b = job.firstBank(); b <= job.lastBank(); ++b) {
         const int type = typeOf(b);
         if (type < 1 || type > 9)
             continue;
-        t.send(QStringLiteral("TBN ") + letter(b));
-        if (!t.waitDelay())
+        Line line(job);
+        if (!line.key(QStringLiteral("TBN ") + letter(b)))
             return false;
         t.readInput();
         ui.status(QStringLiteral("Reading Trunk Settings Bank:%1").arg(b + 1));
@@ -517,14 +614,17 @@ bool TrunkSettingsPhase::read(TransferJob &job)
         SettingsWalk walk(job, b);
         if (!(family == 0 ? walk.readFamily0(type) : walk.readFamily1(type)))
             return false;
+        missing[b] += walk.missing;
     }
     ui.status(QStringLiteral("Reading Trunk Settings Ok"));
     for (int b = job.firstBank(); b <= job.lastBank(); ++b) {
         if (typeOf(b) != 4 && typeOf(b) != 5)
             continue;
         ui.status(QStringLiteral("Reading Base/Offset: %1").arg(b));
-        if (!SettingsWalk(job, b).readBaseConfigs())
+        SettingsWalk walk(job, b);
+        if (!walk.readBaseConfigs())
             return false;
+        missing[b] += walk.missing;
     }
     for (int b = job.firstBank(); b <= job.lastBank(); ++b) {
         if (typeOf(b) != 2)
@@ -534,10 +634,12 @@ bool TrunkSettingsPhase::read(TransferJob &job)
             return false;
     }
     ui.progress(0);
-    t.send(family == 0 ? QStringLiteral("KEY07") : QStringLiteral("KEY01"));
-    if (!t.waitDelay())
+    if (!Line(job).key(family == 0 ? QStringLiteral("KEY07") : QStringLiteral("KEY01")))
         return false;
     t.flushInput();
+    for (int b = job.firstBank(); b <= job.lastBank(); ++b)
+        if (typeOf(b) >= 1 && typeOf(b) <= 9 && missing[b] == 0)
+            job.data().report.addDone(TrunkSettingsKind);
     return true;
 }
 
@@ -562,12 +664,12 @@ bool TrunkSettingsPhase::send(TransferJob &job)
                       .arg(b + 1));
         ui.progress((b + 1) * 10);
         SettingsWalk walk(job, b);
-        if (!walk.line.key(bankEnd) || !walk.line.key(QStringLiteral("TBN ") + letter(b)))
+        if (!walk.line.command(bankEnd) || !walk.line.key(QStringLiteral("TBN ") + letter(b)))
             return false;
         if (type == 4 || type == 5) {
             if (!walk.sendBandPlan(type))
                 return false;
-        } else if (!walk.line.key(cmd::trunkTypeCommand(b, image.trunkType[b]))) {
+        } else if (!walk.line.command(cmd::trunkTypeCommand(b, image.trunkType[b]))) {
             return false;
         }
         if (!walk.line.key(QStringLiteral("TBN") + letter(b)))
@@ -578,7 +680,7 @@ bool TrunkSettingsPhase::send(TransferJob &job)
             return false;
         if (type >= 1 && type <= 3 && !walk.sendControlChannel(type))
             return false;
-        if (!walk.line.key(bankEnd))
+        if (!walk.line.command(bankEnd))
             return false;
         t.flushInput();
     }
@@ -739,7 +841,7 @@ bool readIds(TransferJob &job, int first, int last, int *reached)
     return !stopped;
 }
 
-bool readIdDetails(TransferJob &job, int first, int last, int *reached)
+bool readIdDetails(TransferJob &job, int first, int last, int *reached, const decltype(MemoryImage::idEntries) &before)
 {
     LineTransport &t = job.transport();
     JobUi &ui = job.ui();
@@ -786,7 +888,18 @@ bool readIdDetails(TransferJob &job, int first, int last, int *reached)
             const auto lcd = line.ask(QStringLiteral("LCD"), 0.1);
             if (!lcd)
                 return false;
-            if (lcd->contains(QLatin1String("[2:OFF           ][*****")))
+            if (!lcd->contains(QLatin1String("LCD1 ["))) {
+                // No display line: the flag stays as it was before the read.
+                const auto &old = before[n / 100][n % 100];
+                if (old[0] == entry[0])
+                    entry[2] = old[2];
+                job.data().report.addFailure(IdKind,
+                                             QStringLiteral("bank %1 list %2 slot %3")
+                                                 .arg(n / 100 + 1)
+                                                 .arg((n % 100) / 10 + 1)
+                                                 .arg(n % 10),
+                                             QStringLiteral("record flag not read: no display reply"));
+            } else if (lcd->contains(QLatin1String("[2:OFF           ][*****")))
                 entry[2] = QStringLiteral("0");
             else if (lcd->contains(QLatin1String("[1:ON            ][*****")))
                 entry[2] = QStringLiteral("1");
@@ -829,19 +942,25 @@ bool TrunkIdPhase::read(TransferJob &job)
     switch (readListTags(job)) {
     case Sweep::Done:
         break;
-    case Sweep::Stopped:
     case Sweep::TimedOut:
+        // The scanner never answered the list tag sweep: a time-out, not a STOP.
+        job.data().report.setInterrupted(QStringLiteral("ID list tag time-out"));
+        restoreFrom(first, false);
+        return false;
+    case Sweep::Stopped:
         restoreFrom(first, false);
         return false;
     }
     int reached = first - 1;
     if (!readIds(job, first, last, &reached)) {
-        restoreFrom(reached + 1, false);
+        // The entry whose request was in flight at STOP had its reply cut off: it is put back
+        // with the ones never asked for.
+        restoreFrom(reached, false);
         restoreFrom(first, true);
         return false;
     }
     reached = first - 1;
-    if (!readIdDetails(job, first, last, &reached)) {
+    if (!readIdDetails(job, first, last, &reached, before)) {
         restoreFrom(reached + 1, true);
         return false;
     }

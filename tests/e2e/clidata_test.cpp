@@ -122,5 +122,44 @@ TEST(CliData, TrunkSettingsIdsAndListTagsMakeTheRoundTrip)
     sim.waitForFinished(5000);
 }
 
+// Real time: a scanner whose display replies never come. The read keeps every stored trunk
+// setting, names each one it could not read, and exits 3.
+TEST(CliData, DroppedDisplayRepliesKeepTheStoredTrunkSettingsAndExitThree)
+{
+    QTemporaryDir dir;
+    MemoryImage stored;
+    stored.resetIdListTags();
+    stored.trunkType[1] = QStringLiteral("1");
+    const char *fields[10] = {"0", "1", "1", "", "2", "3", "1", "", "1", ""};
+    for (int f = 0; f < 10; ++f)
+        stored.trunkSystemSettings[1][f] = QLatin1String(fields[f]);
+    Settings settings;
+    settings.flags = ModelFlags::fromModel(Model::BC796D);
+    const QString in = dir.filePath("in.mem"), out = dir.filePath("out.mem"), blank = dir.filePath("blank.mem");
+    ASSERT_TRUE(writeMemFile(stored, settings, in).ok);
+    // The scanner holds the bank's type with every setting off.
+    MemoryImage scanner;
+    scanner.trunkType[1] = QStringLiteral("1");
+    ASSERT_TRUE(writeMemFile(scanner, settings, blank).ok);
+
+    QProcess sim;
+    sim.start(simBinary, {"--model", "BC796D", "--baud", "19200", "--load", blank, "--drop-match", "LCD"});
+    ASSERT_TRUE(sim.waitForReadyRead(10000)) << "simulator did not start";
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const CliResult read = runCli(dir, {"read", "--port", device, "--delay", "25", "--bank", "2", "--data", "trunk",
+                                        "--merge", in, out});
+    sim.terminate();
+    sim.waitForFinished(5000);
+    EXPECT_EQ(read.exitCode, 3) << read.err.toStdString();
+    const QStringList lines = read.err.split('\n', Qt::SkipEmptyParts);
+    for (const char *what : {"status bit", "end code", "activity ID", "I-call", "delay", "record"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("bank 2: %1 not read: no display reply").arg(QLatin1String(what))))
+            << what << "\n" << read.err.toStdString();
+    MemoryImage back;
+    ASSERT_EQ(readMemFile(back, out).status, MemReadResult::Ok);
+    for (int f : {1, 2, 4, 5, 6, 8})
+        EXPECT_EQ(back.trunkSystemSettings[1][f], stored.trunkSystemSettings[1][f]) << "field " << f;
+}
+
 } // namespace
 } // namespace korvel::test

@@ -129,6 +129,49 @@ TEST(GeneralParams, RowsWithoutSelectionAreNotSent)
     EXPECT_EQ(sent.size(), 6 + 15);
 }
 
+// The leave key goes out after the menu settings even when no row had a selection: the
+// scanner is never left inside a menu.
+TEST(GeneralParams, LeaveKeyIsSentEvenWithNoRowToSet)
+{
+    for (Model model : {Model::BC250D, Model::BC785D}) {
+        SCOPED_TRACE(qPrintable(modelName(model)));
+        ScannerSimulator sim(model);
+        SimClockLine line(sim);
+        Positions pos;
+        pos.fill(-1);
+        FipsBoxes fips;
+        Sequences(line, settingsFor(model)).sendAll(pos, fips);
+        const QByteArrayList sent = commandsOf(sim);
+        ASSERT_EQ(sent.size(), 1 + 15);
+        EXPECT_EQ(sent[0], model == Model::BC250D ? "KEY07" : "KEY09");
+        EXPECT_EQ(sent[1], "FP 01 0");
+    }
+}
+
+// A display line that does not come (dropped or garbled) keeps the row's selection and names
+// the row; the other rows are read.
+TEST(GeneralParams, LostDisplayLineKeepsTheRowAndNamesIt)
+{
+    for (FaultRule::Kind kind : {FaultRule::Drop, FaultRule::Garble}) {
+        ScannerSimulator sim(Model::BC785D);
+        sim.module<SimSetup>()->setOption(SimSetup::KeyBeep, 1);
+        sim.module<SimSetup>()->setOption(SimSetup::ScreenMask, 1);
+        FaultRule rule;
+        rule.kind = kind;
+        rule.match = "LCD";
+        rule.times = 1; // the first row read: Screen Mask
+        sim.addFault(rule);
+        SimClockLine line(sim);
+        Positions pos;
+        pos.fill(0);
+        FipsBoxes fips;
+        const QStringList notRead = Sequences(line, settingsFor(Model::BC785D)).readAll(pos, fips);
+        EXPECT_EQ(notRead, QStringList{"Screen Mask:"});
+        EXPECT_EQ(pos[ScreenMask], 0); // kept, though the scanner holds "Off"
+        EXPECT_EQ(pos[KeyBeep], 1);    // read
+    }
+}
+
 TEST(GeneralParams, FipsTexts)
 {
     EXPECT_EQ(fipsFormatted("123"), "000123");

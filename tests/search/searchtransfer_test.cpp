@@ -41,9 +41,9 @@ private:
 // A transfer job wired to a simulator of the model, everything on one simulated clock.
 struct Rig
 {
-    explicit Rig(Model model)
+    explicit Rig(Model model, int baud = 19200)
         : sim(std::make_shared<ScannerSimulator>(model)), port(sim, QStringLiteral("test")),
-          transport(port, 19200, stop), ui(env.prompter), job(transport, data, ui, env.homeDir.path())
+          transport(port, baud, stop), ui(env.prompter), job(transport, data, ui, env.homeDir.path())
     {
         port.setClock(clock);
         transport.setClock(clock);
@@ -53,10 +53,10 @@ struct Rig
         job.setDataPhases({std::make_shared<SearchDataPhase>()});
         transport.open();
     }
-    Outcome run(TransferMode mode)
+    Outcome run(TransferMode mode, RangeOption option = RangeOption::AllBanks)
     {
         TransferRequest r;
-        r.option = RangeOption::AllBanks;
+        r.option = option;
         r.frequencies = false;
         r.searchEvents = true;
         sim->clearTranscript();
@@ -240,6 +240,114 @@ TEST(SearchEditorSession, NoScannerTexts)
               (QStringList{"No BC250/296/785/796 scanner detected at comport. Check baudrate/comport/ scanner is in "
                            "remote mode" + tried,
                            "No scanner detected at comport. Check baudrate/comport/BC250 is in remote mode" + tried}));
+}
+
+qint64 msBetween(const TranscriptEntry &a, const TranscriptEntry &b)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(b.time - a.time).count();
+}
+
+// "Search Events" alone needs no bank range: it reads and sends with no range option chosen.
+TEST(SearchTransfer, SearchEventsAloneNeedNoRangeOption)
+{
+    Rig rig(Model::BC785D);
+    rig.data.image.searchData[0] = {"0150.0000", "0160.0000", "2", "4", "VHF"};
+    ASSERT_EQ(rig.run(TransferMode::Send, RangeOption::None), Outcome::Done);
+    EXPECT_EQ(rig.sim->module<SimSearch>()->bank(0).step, 4);
+    rig.data.image.searchData[0] = {"", "", "", "", ""};
+    ASSERT_EQ(rig.run(TransferMode::Read, RangeOption::None), Outcome::Done);
+    EXPECT_EQ(rig.data.image.searchData[0][4], "VHF");
+    EXPECT_EQ(rig.data.image.searchData[0][3], "4");
+    EXPECT_TRUE(rig.env.prompter.texts().isEmpty()) << qPrintable(rig.env.prompter.texts().join('|'));
+}
+
+// The read walk of one bank, command for command, with 0.2 s after every key, the display
+// query and the hold key that leaves the menu (the next walk's first key must not follow it
+// at once).
+TEST(SearchTransfer, ReadWalkIsTheMenuSequenceWithItsPauses)
+{
+    Rig rig(Model::BC250D);
+    ASSERT_EQ(rig.run(TransferMode::Read), Outcome::Done);
+    const QVector<TranscriptEntry> t = rig.sim->transcript();
+    int at = -1;
+    for (int i = 0; i < t.size() && at < 0; ++i)
+        if (t[i].command == "KEY09H")
+            at = i - 1;
+    ASSERT_GE(at, 0);
+    const QByteArrayList want{"KEY07", "KEY09H", "KEY02 1", "KEY02 4", "LCD", "KEY07", // tag of bank A
+                              "KEY07", "KEY09H", "KEY02 1", "KEY02 3", "LCD", "KEY07", // mode
+                              "KEY07", "KEY09H", "KEY02 1", "KEY02 2", "LCD", "KEY07", // step
+                              "KEY07", "KEY09H", "KEY02 2", "KEY02 4"};                // bank B
+    for (int k = 0; k < want.size(); ++k)
+        ASSERT_EQ(t[at + k].command, want[k]) << k;
+    for (int k = 0; k + 1 < want.size(); ++k) {
+        const qint64 gap = msBetween(t[at + k], t[at + k + 1]);
+        EXPECT_TRUE(gap >= 195 && gap <= 240) << "after " << want[k].constData() << " (" << k << "): " << gap;
+    }
+}
+
+// The transfer dialog's menu keys wait the delay of the speed: delay3 at 4800 baud, delay2 at
+// 9600, delay1 above.
+TEST(SearchTransfer, MenuKeysArePacedByTheSpeedsDelay)
+{
+    struct Speed
+    {
+        int baud;
+        int pauseMs;
+    };
+    for (const Speed sp : {Speed{4800, 400}, Speed{9600, 200}, Speed{19200, 100}}) {
+        SCOPED_TRACE(sp.baud);
+        Rig rig(Model::BC785D, sp.baud);
+        rig.data.settings.delay1 = 100;
+        rig.data.settings.delay2 = 200;
+        rig.data.settings.delay3 = 400;
+        rig.data.image.searchData[2] = {"0150.0000", "0160.0000", "2", "", "VHF"};
+        ASSERT_EQ(rig.run(TransferMode::Send), Outcome::Done);
+        const QVector<TranscriptEntry> t = rig.sim->transcript();
+        int at = -1;
+        for (int i = 0; i < t.size() && at < 0; ++i)
+            if (t[i].command == "KEY09H")
+                at = i - 1;
+        ASSERT_GE(at, 0);
+        const QByteArrayList want{"KEY09", "KEY09H", "KEY02 3", "KEY02 3", "KEY02 2", "KEY09"};
+        for (int k = 0; k < want.size(); ++k)
+            ASSERT_EQ(t[at + k].command, want[k]) << k;
+        for (int k : {0, 1, 2, 3}) { // the option digit goes out with no wait after it
+            const qint64 gap = msBetween(t[at + k], t[at + k + 1]);
+            EXPECT_TRUE(gap >= sp.pauseMs - 10 && gap <= sp.pauseMs + 40)
+                << "after " << want[k].constData() << ": " << gap << " ms";
+        }
+    }
+}
+
+// A lost or garbled display line keeps the bank's value, and the report names it.
+TEST(SearchTransfer, LostDisplayLinesKeepTheValuesAndAreNamed)
+{
+    Rig rig(Model::BC796D);
+    for (auto &d : rig.data.image.searchData)
+        d = {"0100.0000", "0110.0000", "3", "4", "Kept"};
+    const auto before = rig.data.image.searchData;
+    for (FaultRule::Kind kind : {FaultRule::Drop, FaultRule::Garble}) {
+        rig.data.image.searchData = before;
+        rig.sim->clearFaults();
+        FaultRule rule;
+        rule.kind = kind;
+        rule.match = "LCD";
+        rule.times = 3; // the tag, mode and step of bank A
+        rig.sim->addFault(rule);
+        ASSERT_EQ(rig.run(TransferMode::Read), Outcome::Done);
+        const auto &d = rig.data.image.searchData;
+        EXPECT_EQ(d[0][2], "3");
+        EXPECT_EQ(d[0][3], "4");
+        EXPECT_EQ(d[0][4], "Kept");
+        EXPECT_NE(d[1][4], "Kept"); // bank B was read
+        EXPECT_EQ(rig.data.report.failureLines(),
+                  (QStringList{"search bank A: tag not read: no display reply",
+                               "search bank A: mode not read: no display reply",
+                               "search bank A: step not read: no display reply"}));
+        EXPECT_EQ(rig.data.report.done("search banks"), 9);
+        EXPECT_TRUE(rig.data.report.incomplete());
+    }
 }
 
 } // namespace

@@ -43,13 +43,14 @@ private:
 class TrunkFixture
 {
 public:
-    explicit TrunkFixture(Model model, std::shared_ptr<ScannerSimulator> simulator = {})
+    explicit TrunkFixture(Model model, std::shared_ptr<ScannerSimulator> simulator = {}, int baud = 19200)
         : sim(simulator ? simulator : std::make_shared<ScannerSimulator>(model)), port(sim, QStringLiteral("test")),
-          transport(port, 19200, stop), ui(env.prompter), job(transport, data, ui, env.homeDir.path())
+          transport(port, baud, stop), ui(env.prompter), job(transport, data, ui, env.homeDir.path())
     {
         port.setClock(clock);
         transport.setClock(clock);
         data.settings.flags = ModelFlags::fromModel(model);
+        data.settings.baud = baud;
         data.settings.delay1 = 50;
         transport.setDelayMs(50);
         transport.setWholeSecondPause(0);

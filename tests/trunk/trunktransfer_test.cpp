@@ -244,6 +244,9 @@ TEST(TrunkIdRead, StopDuringTheIdSweepKeepsWhatWasRead)
     }
     TrunkFixture f(Model::BC785D, sim);
     f.data.image.idEntries[9][5] = {s("OLD905"), s("Kept"), s("0"), s("1"), s("x")};
+    // The request of entry 350 is on its way when STOP comes: its reply is cut off, so the
+    // entry gets back what it held.
+    f.data.image.idEntries[3][50] = {s("OLD350"), s("Before"), s("1"), s("0"), s("y")};
     f.ui.onStatus = [&](const QString &text) {
         if (text == QLatin1String("Read ID list / 350"))
             f.stop.request();
@@ -259,10 +262,30 @@ TEST(TrunkIdRead, StopDuringTheIdSweepKeepsWhatWasRead)
             << n;
     EXPECT_EQ(image.idEntries[9][5][0], s("OLD905"));
     EXPECT_EQ(image.idEntries[9][5][4], s("x"));
+    EXPECT_EQ(image.idEntries[3][50][0], s("OLD350"));
+    EXPECT_EQ(image.idEntries[3][50][1], s("Before"));
+    EXPECT_EQ(image.idEntries[3][50][4], s("y"));
     for (const QByteArray &c : f.commands()) {
         EXPECT_FALSE(c.startsWith("TA I")) << "the tag loop never started";
         EXPECT_FALSE(c == "TG E A0") << "the sweep went on after STOP";
     }
+}
+
+// A scanner that never finishes the list tag sweep: the read ends as a time-out, reported as
+// one, and every ID keeps what it held.
+TEST(TrunkIdRead, ListTagTimeOutIsReportedAsATimeOut)
+{
+    TrunkFixture f(Model::BC785D);
+    FaultRule drop;
+    drop.kind = FaultRule::Drop;
+    drop.match = "TA L";
+    f.sim->addFault(drop);
+    f.data.image.idEntries[0][1] = {s("001200"), s("First"), s("1"), s("1"), s("z")};
+    f.run(TransferMode::Read, true, false);
+    EXPECT_TRUE(f.env.prompter.texts().contains(s("ID list tag time-out!")));
+    EXPECT_EQ(f.data.report.interruption(), s("ID list tag time-out"));
+    EXPECT_EQ(f.data.image.idEntries[0][1][0], s("001200"));
+    EXPECT_EQ(f.data.image.idEntries[0][1][4], s("z"));
 }
 
 TEST(TrunkIdSend, StopBetweenIdsEndsTheSendAtOnce)
@@ -332,6 +355,270 @@ TEST(TrunkIdRead, EdacsScatBanksAreSkipped)
     ASSERT_EQ(one.run(TransferMode::Read, true, false, 2), Outcome::Done);
     for (const QByteArray &c : one.commands())
         EXPECT_FALSE(c.startsWith("TG C")) << c.constData();
+}
+
+// ---------------------------------------------------------------- lost display lines
+
+// The settings a bank holds before the read: every switch on, while the scanner has them all
+// off, so a lost display line that passed for "off" would show.
+void storeAllOn(MemoryImage &m, int bank, int type)
+{
+    m.trunkType[bank] = QString::number(type);
+    auto &f = m.trunkSystemSettings[bank];
+    f = {s("0"), s("1"), s("1"), s(""), s("2"), s("3"), s("1"), s(""), s("1"), s("1")};
+    if (type == 4 || type == 5)
+        for (int j = 0; j < 3; ++j)
+            m.trunkBankSettings[bank][j] = {s("0450.0000"), s("025.00"), s("500"), s(""), s(""), s(""), s(""), s("")};
+}
+
+TEST(TrunkSettingsRead, LostOrGarbledDisplayLinesKeepTheStoredSettings)
+{
+    struct Case
+    {
+        Model model;
+        int type;
+        FaultRule::Kind fault;
+        const char *match;
+        std::vector<int> kept;  // fields of trunkSystemSettings that must keep their value
+        QStringList failures;  // the report's lines, in order
+        bool keepsBasePlan = false;
+    };
+    const Case cases[] = {
+        {Model::BC785D, 1, FaultRule::Drop, "LCD", {1, 2, 8, 4, 5, 6},
+         {"bank 1: status bit not read: no display reply", "bank 1: end code not read: no display reply",
+          "bank 1: activity ID not read: no display reply", "bank 1: I-call not read: no display reply",
+          "bank 1: delay not read: no display reply", "bank 1: record not read: no display reply"}},
+        {Model::BC250D, 6, FaultRule::Garble, "LCD", {1, 4, 5, 8, 9},
+         {"bank 1: ID format not read: no display reply", "bank 1: I-call not read: no display reply",
+          "bank 1: delay not read: no display reply", "bank 1: activity ID not read: no display reply",
+          "bank 1: emergency alert not read: no display reply"}},
+        {Model::BC796D, 8, FaultRule::Drop, "LCD3", {5, 8, 6},
+         {"bank 1: delay not read: no display reply", "bank 1: activity ID not read: no display reply",
+          "bank 1: record not read: no display reply"}},
+        {Model::UBC3300, 4, FaultRule::Garble, "LCD2", {},
+         {"bank 1: base configuration 1 not read: no display reply",
+          "bank 1: base configuration 2 not read: no display reply",
+          "bank 1: base configuration 3 not read: no display reply"},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(modelName(c.model).toStdString() + " type " + std::to_string(c.type) + " " + c.match);
+        TrunkFixture f(c.model);
+        f.sim->setTrunkType(0, c.type);
+        f.sim->setBandPlan(0, 1, {"04060000", "0125", "380", 1});
+        storeAllOn(f.data.image, 0, c.type);
+        const MemoryImage before = f.data.image;
+        FaultRule rule;
+        rule.kind = c.fault;
+        rule.match = c.match;
+        f.sim->addFault(rule);
+        ASSERT_EQ(f.run(TransferMode::Read, false, true, 0), Outcome::Done);
+        const MemoryImage &m = f.data.image;
+        for (int field : c.kept)
+            EXPECT_EQ(m.trunkSystemSettings[0][field], before.trunkSystemSettings[0][field]) << "field " << field;
+        if (c.keepsBasePlan)
+            EXPECT_EQ(m.trunkBankSettings[0], before.trunkBankSettings[0]);
+        EXPECT_EQ(f.data.report.failureLines(), c.failures);
+        EXPECT_TRUE(f.data.report.incomplete());
+        EXPECT_EQ(f.data.report.done(s("trunk settings")), 0);
+    }
+}
+
+// A lost display line in the middle of the band plan: what was read before it is stored,
+// the rest keeps its rows and is named.
+TEST(TrunkSettingsRead, BandPlanKeepsTheConfigurationsAfterALostLine)
+{
+    auto sim = std::make_shared<ScannerSimulator>(Model::BC785D);
+    sim->setTrunkType(2, 5);
+    sim->setBandPlan(2, 1, {"01500000", "0125", "380", 1});
+    sim->setBandPlan(2, 2, {"01600000", "0250", "400", 2});
+    sim->setBandPlan(2, 3, {"01700000", "0050", "500", 3});
+    // The number of the fourth "LCD2" (base 2) in a clean read.
+    int nth = 0;
+    {
+        TrunkFixture clean(Model::BC785D, sim);
+        storeAllOn(clean.data.image, 2, 5);
+        ASSERT_EQ(clean.run(TransferMode::Read, false, true, 2), Outcome::Done);
+        EXPECT_TRUE(clean.data.report.failureLines().isEmpty());
+        EXPECT_EQ(clean.data.report.done(s("trunk settings")), 1);
+        EXPECT_EQ(clean.data.image.trunkBankSettings[2][1][0], s("0160.0000"));
+        int seen = 0;
+        for (const TranscriptEntry &e : sim->transcript())
+            if (e.command == "LCD2" && ++seen == 4)
+                nth = e.number;
+        ASSERT_GT(nth, 0);
+    }
+    auto fresh = std::make_shared<ScannerSimulator>(Model::BC785D);
+    fresh->setTrunkType(2, 5);
+    fresh->setBandPlan(2, 1, {"01500000", "0125", "380", 1});
+    fresh->setBandPlan(2, 2, {"01600000", "0250", "400", 2});
+    fresh->setBandPlan(2, 3, {"01700000", "0050", "500", 3});
+    FaultRule drop;
+    drop.kind = FaultRule::Drop;
+    drop.nth = nth;
+    fresh->addFault(drop);
+    TrunkFixture f(Model::BC785D, fresh);
+    storeAllOn(f.data.image, 2, 5);
+    ASSERT_EQ(f.run(TransferMode::Read, false, true, 2), Outcome::Done);
+    const auto &rows = f.data.image.trunkBankSettings[2];
+    EXPECT_EQ(rows[0][0], s("0150.0000"));
+    EXPECT_EQ(rows[0][1], s("012.50"));
+    EXPECT_EQ(rows[0][2], s("380"));
+    for (int j = 1; j < 3; ++j) {
+        EXPECT_EQ(rows[j][0], s("0450.0000")) << j;
+        EXPECT_EQ(rows[j][1], s("025.00")) << j;
+        EXPECT_EQ(rows[j][2], s("500")) << j;
+    }
+    EXPECT_EQ(f.data.report.failureLines(),
+              (QStringList{"bank 3: base configuration 2 not read: no display reply",
+                           "bank 3: base configuration 3 not read: no display reply"}));
+}
+
+// ---------------------------------------------------------------- the menu walks, literally
+
+// The walks as the trunk settings transfer writes them, for the bank digit d. Forms: 1 "LCD3",
+// 2 "LCD", 3 "LCD4".
+const char *const displayOf[4] = {"", "LCD3", "LCD", "LCD4"};
+
+QByteArrayList menuRead(int family, char d, char item, int form)
+{
+    const QByteArray leave = family == 0 ? "KEY07" : "KEY09";
+    return {leave, "KEY11", "KEY02 2", "KEY02 2", QByteArray("KEY02 ") + d, QByteArray("KEY02 ") + item,
+            displayOf[form], leave};
+}
+
+QByteArrayList menuReadScroll(int family, char d, int steps, int form)
+{
+    const QByteArray leave = family == 0 ? "KEY07" : "KEY09";
+    QByteArrayList out{leave, "KEY11", "KEY02 2", "KEY02 2", QByteArray("KEY02 ") + d};
+    for (int i = 0; i <= steps; ++i)
+        out << "KEY07";
+    out << "KEY04" << displayOf[form] << leave;
+    return out;
+}
+
+QByteArrayList menuSet(int family, char d, char item, char value)
+{
+    const QByteArray leave = family == 0 ? "KEY07" : "KEY09";
+    return {leave, "KEY11", "KEY02 2", "KEY02 2", QByteArray("KEY02 ") + d, QByteArray("KEY02 ") + item,
+            QByteArray("KEY02 ") + value, leave};
+}
+
+// Where the expected run of commands starts in what the scanner received, or -1.
+int find(const QVector<TranscriptEntry> &t, const QByteArrayList &want)
+{
+    for (int i = 0; i + want.size() <= t.size(); ++i) {
+        bool same = true;
+        for (int k = 0; k < want.size() && same; ++k)
+            same = t[i + k].command == want[k];
+        if (same)
+            return i;
+    }
+    return -1;
+}
+
+// The read walks of one bank, command for command, and their pacing: every menu key, "TBN"
+// and "TC" waits the delay of the speed (delay3 at 4800 baud, delay2 at 9600, delay1 above),
+// the display queries 0.1 s, the band plan keys 0.05 s.
+TEST(TrunkSettingsRead, WalksAreTheMenuSequencesPacedByTheSpeedsDelay)
+{
+    struct Walk
+    {
+        Model model;
+        int type;
+        QByteArrayList commands; // from "TBN A" to the final leave key
+    };
+    auto cat = [](std::initializer_list<QByteArrayList> parts) {
+        QByteArrayList out;
+        for (const QByteArrayList &p : parts)
+            out += p;
+        return out;
+    };
+    const Walk walks[] = {
+        {Model::BC785D, 1,
+         cat({{"TBN A", "TC A"}, menuRead(1, '1', '0', 1), menuReadScroll(1, '1', 1, 1), menuRead(1, '1', '8', 1),
+              menuRead(1, '1', '9', 2), menuRead(1, '1', '4', 2), menuRead(1, '1', '5', 1), {"KEY01"}})},
+        {Model::BC250D, 6,
+         cat({{"TBN A"}, menuRead(0, '1', '0', 3), menuRead(0, '1', '8', 2), menuRead(0, '1', '4', 1),
+              menuRead(0, '1', '7', 1), menuRead(0, '1', '9', 1), {"KEY07"}})},
+        {Model::BC796D, 4,
+         cat({{"TBN A"}, menuRead(1, '1', '0', 1), menuReadScroll(1, '1', 0, 1), menuRead(1, '1', '8', 1),
+              menuRead(1, '1', '9', 2), menuRead(1, '1', '4', 2), menuRead(1, '1', '5', 1),
+              // base 1 with step and offset, base 2 with them, base 3 of 0000.0000 ends it
+              {"KEY07", "KEY11", "KEY02 2", "KEY02 2", "KEY02 1", "KEY04", "KEY04", "KEY04", "KEY04", "LCD2", "KEY04",
+               "LCD2", "KEY04", "LCD2", "KEY04", "KEY04", "LCD2", "KEY04", "LCD2", "KEY04", "LCD2", "KEY04", "KEY04",
+               "LCD2", "KEY01", "KEY01"}})},
+    };
+    struct Speed
+    {
+        int baud;
+        int pauseMs;
+    };
+    for (const Walk &w : walks) {
+        for (const Speed sp : {Speed{4800, 400}, Speed{9600, 200}, Speed{19200, 100}}) {
+            SCOPED_TRACE(modelName(w.model).toStdString() + " type " + std::to_string(w.type) + " at " +
+                         std::to_string(sp.baud));
+            TrunkFixture f(w.model, {}, sp.baud);
+            f.data.settings.delay1 = 100;
+            f.data.settings.delay2 = 200;
+            f.data.settings.delay3 = 400;
+            f.transport.setDelayMs(100);
+            f.sim->setTrunkType(0, w.type);
+            f.sim->setBandPlan(0, 1, {"04060000", "0125", "380", 1});
+            f.sim->setBandPlan(0, 2, {"04100000", "0250", "400", 2});
+            ASSERT_EQ(f.run(TransferMode::Read, false, true, 0), Outcome::Done);
+            const QVector<TranscriptEntry> t = f.sim->transcript();
+            const int at = find(t, w.commands);
+            ASSERT_GE(at, 0) << f.commands().join(' ').toStdString();
+            bool bandPlan = false;
+            for (int k = 0; k + 1 < w.commands.size(); ++k) {
+                const QByteArray &c = w.commands[k];
+                const qint64 gap =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(t[at + k + 1].time - t[at + k].time).count();
+                bandPlan = bandPlan || (c == "KEY07" && w.commands.value(k + 4) == "KEY02 1" &&
+                                        w.commands.value(k + 5) == "KEY04");
+                const int want = c.startsWith("LCD") ? 100 : bandPlan ? 50 : sp.pauseMs;
+                if (c.startsWith("LCD") && !bandPlan)
+                    EXPECT_GE(gap, 100 - 5) << k << " " << c.constData();
+                else
+                    EXPECT_TRUE(gap >= want - 10 && gap <= want + 40)
+                        << "after " << c.constData() << " (" << k << "): " << gap << " ms, want " << want;
+            }
+        }
+    }
+}
+
+// The send walks: menu settings as the Part's table gives them, paced by the speed's delay.
+TEST(TrunkSettingsSend, MenuSettingsAreTheTablesKeysPacedByTheSpeedsDelay)
+{
+    for (const int baud : {4800, 19200}) {
+        SCOPED_TRACE(baud);
+        TrunkFixture f(Model::BC250D, {}, baud);
+        f.data.settings.delay1 = 100;
+        f.data.settings.delay3 = 400;
+        f.transport.setDelayMs(100);
+        MemoryImage &m = f.data.image;
+        m.trunkType[0] = s("3");
+        m.trunkSystemSettings[0] = {s("1"), s("1"), s("0"), s(""), s("2"), s("1"), s(""), s(""), s("1"), s("")};
+        ASSERT_EQ(f.run(TransferMode::Send, false, true, 0), Outcome::Done);
+        QByteArrayList want{"KEY07", "TBN A", "TR A 3", "TBNA"};
+        want += menuSet(0, '1', '4', '1');  // delay on
+        want += menuSet(0, '1', '7', '1');  // activity ID on
+        want += menuSet(0, '1', '8', '3');  // I-call only
+        want += menuSet(0, '1', '9', '1');  // status bit on
+        want += menuSet(0, '1', '0', '2');  // end code ignore
+        want += QByteArrayList{"TCN A", "KEY07"};
+        const QVector<TranscriptEntry> t = f.sim->transcript();
+        const int at = find(t, want);
+        ASSERT_GE(at, 0) << f.commands().join(' ').toStdString();
+        const int pause = baud == 4800 ? 400 : 100;
+        for (int k = 4; k + 1 < want.size() - 2; ++k) {
+            const qint64 gap =
+                std::chrono::duration_cast<std::chrono::milliseconds>(t[at + k + 1].time - t[at + k].time).count();
+            EXPECT_TRUE(gap >= pause - 10 && gap <= pause + 40)
+                << "after " << want[k].constData() << ": " << gap << " ms";
+        }
+    }
 }
 
 } // namespace
