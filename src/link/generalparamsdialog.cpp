@@ -172,7 +172,7 @@ void GeneralParamsDialog::readFromScanner()
         FipsBoxes fips;
         QStringList notRead;
     };
-    auto result = std::make_shared<Result>(Result{positions(), fipsBoxes()});
+    auto result = std::make_shared<Result>(Result{positions(), fipsBoxes(), {}});
     const Settings settings = m_session.settings;
     setBusy(true);
     m_scanner->run(

@@ -183,12 +183,17 @@ TEST_F(TrunkWiring, EveryImageChangeFromTheTrunkEditorsMarksTheDocument)
          true},
     };
     openWindow(Model::BC785D);
-    // Storing a bank brings its fields into the editor's form; one pass without a change
-    // first, so that only what a case does is left to change the image.
+    // Storing a bank brings its fields into the editor's form, and the ID list names every
+    // bank's dummy list; one pass through each without a change first, so that only what a
+    // case does is left to change the image.
     auto normalise = [&] {
         bool shown = false;
         whenShown<TrunkConfigDialog>([&](TrunkConfigDialog *d) { click(d, "close"); }, &shown);
         win->action(QStringLiteral("actSystemSettings"))->trigger();
+        ASSERT_TRUE(shown);
+        shown = false;
+        whenShown<IdListDialog>([&](IdListDialog *d) { click(d, "cancel"); }, &shown);
+        win->action(QStringLiteral("actIdList"))->trigger();
         ASSERT_TRUE(shown);
     };
     for (const Case &c : cases) {
@@ -212,7 +217,8 @@ TEST_F(TrunkWiring, EveryImageChangeFromTheTrunkEditorsMarksTheDocument)
         ASSERT_TRUE(shown);
         EXPECT_EQ(env.session.doc.modified, c.changes);
         EXPECT_EQ(image().trunkSystemSettings != before.trunkSystemSettings ||
-                      image().trunkType != before.trunkType || image().idEntries != before.idEntries,
+                      image().trunkType != before.trunkType || image().idEntries != before.idEntries ||
+                      image().idListTags != before.idListTags,
                   c.changes)
             << "the case must change the image exactly when it says so";
     }

@@ -416,8 +416,9 @@ TEST(TrunkSettingsRead, LostOrGarbledDisplayLinesKeepTheStoredSettings)
         const MemoryImage &m = f.data.image;
         for (int field : c.kept)
             EXPECT_EQ(m.trunkSystemSettings[0][field], before.trunkSystemSettings[0][field]) << "field " << field;
-        if (c.keepsBasePlan)
+        if (c.keepsBasePlan) {
             EXPECT_EQ(m.trunkBankSettings[0], before.trunkBankSettings[0]);
+        }
         EXPECT_EQ(f.data.report.failureLines(), c.failures);
         EXPECT_TRUE(f.data.report.incomplete());
         EXPECT_EQ(f.data.report.done(s("trunk settings")), 0);
