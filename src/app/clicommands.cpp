@@ -174,7 +174,7 @@ const std::vector<CliCommand> &cliCommands()
                    "                            copy banks from another MEM or an ICF file", cliImport},
         {"rr-import", "rr-import --endpoint URL --user NAME (--system SID | --county CTID | --agency AID) --bank N [--yes] IN.mem OUT.mem\n                            build a bank from the online database", cliRrImport},
         {"diff", "diff A.mem B.mem            print the channel fields and bank values that differ", cliDiff},
-        {"monitor", "monitor --port DEV [--seconds N] [--log FILE]  show what the control panel shows", runMonitorCommand},
+        {"monitor", "monitor --port DEV [--seconds N] [--baud N] [--log FILE] [--mem FILE]  show what the control panel shows", runMonitorCommand},
     };
     return commands;
 }

@@ -2,9 +2,12 @@
 
 #include "clicommands.h"
 
+#include "core/memfile.h"
+#include "core/memoryimage.h"
 #include "core/session.h"
 #include "link/portfactory.h"
 #include "panel/activitylog.h"
+#include "panel/displaydecoder.h"
 #include "panel/panelpoller.h"
 
 #include <QDateTime>
@@ -26,15 +29,20 @@ void onInterrupt(int)
 
 } // namespace
 
-QString monitorLine(const PanelState &s)
+QString monitorLine(const PanelState &s, const MemoryImage *image)
 {
     const QString line2 = s.lines[1].text;
     const bool scanning = line2 == QLatin1String("SCANNING");
-    const QString channel = s.channel.trimmed();
+    // A talk-group display has no channel number where a channel display has one (line 1
+    // holds the ID there); its bank is the trunk bank of the TB reply.
+    const QString channel = s.idShown ? QString() : s.channel.trimmed();
     bool numeric = false;
     const int n = channel.toInt(&numeric);
     // While scanning the blinking bank runs through the active banks: not a change worth a line.
-    const int bank = numeric && n >= 1 ? (n - 1) / 100 + 1 : scanning ? 0 : s.currentBank;
+    const int bank = s.idShown         ? s.trunkBankNumber
+                     : numeric && n >= 1 ? (n - 1) / 100 + 1
+                     : scanning          ? 0
+                                         : s.currentBank;
     QString tone;
     QString tag = s.lines[2].text.trimmed();
     if (s.idShown && s.idValid) {
@@ -50,6 +58,9 @@ QString monitorLine(const PanelState &s)
     if (s.subtoneKind != 0 || scanning || tag.startsWith(QLatin1String("Bank ")) ||
         tag.startsWith(QLatin1String("Range ")))
         tag = s.idShown && s.idValid ? s.idTag : QString();
+    // A channel whose tag the display does not show: the memory image's tag.
+    if (tag.isEmpty() && image && !(s.idShown && s.idValid) && numeric && n >= 1 && n <= 1000 && !scanning)
+        tag = image->at((n - 1) / 100, n - (n - 1) / 100 * 100, Tag).trimmed();
     return QStringList{s.statusText,
                        scanning ? QStringLiteral("SCANNING") : s.frequency,
                        QStringLiteral("CH ") + (numeric ? channel : QStringLiteral("-")),
@@ -65,18 +76,19 @@ QString monitorLine(const PanelState &s)
 int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
     QStringList args = arguments;
-    const QString usage =
-        QStringLiteral("usage: korvel-cli monitor --port DEV [--seconds N] [--baud N] [--log FILE]");
+    const QString usage = QStringLiteral(
+        "usage: korvel-cli monitor --port DEV [--seconds N] [--baud N] [--log FILE] [--mem FILE]");
     if (cliTakeFlag(args, QStringLiteral("--help"))) {
         cliPrint(out, usage + QLatin1Char('\n'));
         return 0;
     }
-    QStringList ports, seconds, bauds, logs;
+    QStringList ports, seconds, bauds, logs, mems;
     QString error;
     if (!cliTakeOption(args, QStringLiteral("--port"), &ports, &error) ||
         !cliTakeOption(args, QStringLiteral("--seconds"), &seconds, &error) ||
         !cliTakeOption(args, QStringLiteral("--baud"), &bauds, &error) ||
-        !cliTakeOption(args, QStringLiteral("--log"), &logs, &error))
+        !cliTakeOption(args, QStringLiteral("--log"), &logs, &error) ||
+        !cliTakeOption(args, QStringLiteral("--mem"), &mems, &error))
         return cliUsageError(err, error + QLatin1Char('\n') + usage);
     if (!args.isEmpty())
         return cliUsageError(err, QStringLiteral("Unknown argument: %1\n%2").arg(args.first(), usage));
@@ -97,8 +109,22 @@ int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE 
             return cliUsageError(err, QStringLiteral("Bad value for --baud: %1").arg(bauds.last()));
     }
 
+    // --mem: the memory image whose ID lists give the talk-group tags (and whose channels
+    // give a tag the display does not show).
+    const MemoryImage *image = nullptr;
+    if (!mems.isEmpty()) {
+        const MemReadResult r = readMemFile(session.image, mems.last());
+        if (r.status != MemReadResult::Ok) {
+            cliPrint(err, QString(r.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
+            return 1;
+        }
+        image = &session.image;
+    }
+
     auto port = createLinePort(ports.first());
     PanelPoller poller(*port, panelConfigFrom(settings));
+    if (image)
+        poller.setIdTagLookup([image](int bank, const QString &id) { return lookupIdTag(*image, bank, id); });
     // --log: the activity log file, the same lines the panel writes.
     ActivityLog log;
     if (!logs.isEmpty()) {
@@ -114,7 +140,7 @@ int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE 
     int rc = 0;
     QString last;
     auto print = [&] {
-        const QString line = monitorLine(poller.state());
+        const QString line = monitorLine(poller.state(), image);
         if (line == last || poller.state().modeCode.isEmpty())
             return;
         last = line;
@@ -154,6 +180,11 @@ int runMonitorCommand(Session &session, const QStringList &arguments, std::FILE 
     poller.start();
     loop.exec();
     poller.close();
+    if (rc == 0 && !poller.answered()) {
+        // A scanner that never answered is a failure, whether time ran out or the user stopped.
+        cliPrint(err, QStringLiteral("No answer from the scanner on %1.\n").arg(ports.first()));
+        rc = 1;
+    }
     log.closeLogFile();
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);

@@ -20,9 +20,15 @@ QString translateFileFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
+QWidget *DialogFileChooser::parentWidget() const
+{
+    QWidget *owner = qobject_cast<QWidget *>(this->owner());
+    return owner ? owner : m_parent;
+}
+
 QString DialogFileChooser::openFile(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, folder, translateFileFilter(filter));
+    return QFileDialog::getOpenFileName(parentWidget(), title, folder, translateFileFilter(filter));
 }
 
 QString DialogFileChooser::saveFile(const QString &title, const QString &folder, const QString &filter,
@@ -30,7 +36,7 @@ QString DialogFileChooser::saveFile(const QString &title, const QString &folder,
 {
     // The default suffix is added to a typed name before the dialog checks for an existing
     // file, so "bank" asks about "bank.mem" rather than replacing it unasked.
-    QFileDialog dialog(m_parent, title, folder, translateFileFilter(filter));
+    QFileDialog dialog(parentWidget(), title, folder, translateFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffixOf(filter));
@@ -43,7 +49,7 @@ QString DialogFileChooser::saveFile(const QString &title, const QString &folder,
 
 QString DialogFileChooser::chooseFolder(const QString &title, const QString &folder)
 {
-    return QFileDialog::getExistingDirectory(m_parent, title, folder);
+    return QFileDialog::getExistingDirectory(parentWidget(), title, folder);
 }
 
 } // namespace korvel

@@ -23,6 +23,8 @@ public:
     QString chooseFolder(const QString &title, const QString &folder) override;
 
 private:
+    // The window asking (owner), else the main window.
+    QWidget *parentWidget() const;
     QWidget *m_parent = nullptr;
 };
 

@@ -8,7 +8,8 @@ namespace korvel {
 Prompter::Button MessageBoxPrompter::ask(const QString &title, const QString &text, Buttons buttons,
                                          Icon icon)
 {
-    QMessageBox box(m_parent);
+    QWidget *owner = qobject_cast<QWidget *>(this->owner());
+    QMessageBox box(owner ? owner : m_parent);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Korvel") : title);
     // The program's texts break lines with CR LF.
     QString shown = text;

@@ -16,6 +16,7 @@ QString defaultSuffixOf(const QString &filter)
 
 QString ScriptedFileChooser::next(Request r)
 {
+    r.owner = owner();
     requests.append(r);
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }

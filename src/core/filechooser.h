@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 
+#include "dialogowner.h"
+
 namespace korvel {
 
-class FileChooser
+class FileChooser : public DialogOwned
 {
 public:
     virtual ~FileChooser() = default;
@@ -33,6 +35,7 @@ public:
         QString title;
         QString folder;
         QString filter;
+        QObject *owner = nullptr; // the window it was asked over (nullptr: the main window)
     };
     QString openFile(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &title, const QString &folder, const QString &filter,

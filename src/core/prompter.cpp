@@ -4,7 +4,7 @@ namespace korvel {
 
 Prompter::Button ScriptedPrompter::ask(const QString &title, const QString &text, Buttons buttons, Icon icon)
 {
-    shown.append({title, text, buttons, icon});
+    shown.append({title, text, buttons, icon, owner()});
     if (!answers.isEmpty())
         return answers.takeFirst();
     for (Button b : {Ok, Yes, No, Cancel})

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "dialogowner.h"
+
 namespace korvel {
 
-class Prompter
+class Prompter : public DialogOwned
 {
 public:
     enum Button : int { NoButton = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
@@ -38,6 +40,7 @@ public:
         QString text;
         Buttons buttons = Ok;
         Icon icon = Icon::None;
+        QObject *owner = nullptr; // the window it was shown over (nullptr: the main window)
     };
 
     Button ask(const QString &title, const QString &text, Buttons buttons, Icon icon) override;

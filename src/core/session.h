@@ -52,6 +52,7 @@ public:
 
     // Activity flags other Parts consult.
     bool panelRunning = false;    // the virtual control panel runs
+    bool recordingDisabled = false; // the panel found no audio input; off until the program restarts
     bool transferOpen = false;    // the transfer dialog is open
     bool editorHoldsImage = false; // a trunk editor holds the image
 

@@ -64,7 +64,11 @@ ActivityLog::Pass ActivityLog::check(const PanelState &s, const QDateTime &now)
 
     // 1. A stop on a new frequency.
     if (s.busy && parseNumber(s.frequency) > 0 && !s.idShown && s.frequency != m_lastFrequency) {
-        pass.newFrequency = true;
+        // The auto-resume count starts again on a new stop only: with "Only Log new" a
+        // frequency logged before stays unlogged pass after pass, and restarting the count on
+        // each pass would keep auto resume from ever firing.
+        pass.newFrequency = s.frequency != m_stopFrequency;
+        m_stopFrequency = s.frequency;
         const bool src = s.hitKind == QLatin1String("SRC");
         const int bank = src ? s.currentBank : channelBank(s);
         if (!(m_options.onlyNew && m_seen[bank].contains(s.frequency))) {
@@ -147,6 +151,7 @@ void ActivityLog::addRecord(const QString &line)
 void ActivityLog::clearStopMemory()
 {
     m_stopTones.clear();
+    m_stopFrequency.clear();
     m_lastId.clear();
 }
 
@@ -155,21 +160,23 @@ void ActivityLog::clearHistory()
     m_history = QVector<QStringList>(HistoryRows, QStringList(Fields, QString()));
     m_rows = 0;
     m_lastFrequency.clear();
+    m_stopFrequency.clear();
     m_lastId.clear();
     m_stopTones.clear();
     m_seen.clear();
 }
 
-bool ActivityLog::openLogFile(const QString &path, QString *error)
+bool ActivityLog::openLogFile(const QString &path, QString *error, bool append)
 {
     closeLogFile();
     auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!f->open(QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate))) {
         if (error)
             *error = f->errorString();
         return false;
     }
-    f->write("KORVEL,Vandrel, The Netherlands\r\n");
+    if (f->size() == 0)
+        f->write("KORVEL,Vandrel, The Netherlands\r\n");
     f->flush();
     m_file = std::move(f);
     m_fileName = path;

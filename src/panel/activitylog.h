@@ -52,7 +52,7 @@ public:
     {
         QStringList records;         // written in this pass, oldest first
         QVector<QByteArray> commands; // keys to press (auto lockout / resume), in order
-        bool newFrequency = false;    // the auto-resume count starts again
+        bool newFrequency = false;    // a new stop: the auto-resume count starts again
     };
     // One pass of hit detection at the given time.
     Pass check(const PanelState &state, const QDateTime &now);
@@ -66,8 +66,9 @@ public:
     const QVector<QStringList> &history() const { return m_history; }
     int rowCount() const { return m_rows; }
 
-    // The log file: opening overwrites it and writes "KORVEL,Vandrel, The Netherlands".
-    bool openLogFile(const QString &path, QString *error = nullptr);
+    // The log file: opening overwrites it and writes "KORVEL,Vandrel, The Netherlands"; with
+    // append the records go after what the file holds (a new file gets the first line).
+    bool openLogFile(const QString &path, QString *error = nullptr, bool append = false);
     void closeLogFile();
     bool isLogging() const { return m_file != nullptr; }
     QString logFileName() const { return m_fileName; }
@@ -89,6 +90,7 @@ private:
     QVector<QStringList> m_history = QVector<QStringList>(HistoryRows, QStringList(Fields, QString()));
     int m_rows = 0;
     QString m_lastFrequency;
+    QString m_stopFrequency; // the frequency of the current stop, logged or not
     QString m_lastId;
     QSet<QString> m_stopTones;
     QMap<int, QSet<QString>> m_seen; // per bank, "Only Log new"

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,10 +40,9 @@ ActivityWidget::ActivityWidget(Session &session, PanelPoller &poller, VfoSetting
 {
     setObjectName(QStringLiteral("activityPage"));
     m_recorder = std::make_unique<AudioRecorder>(std::move(source), clock, this);
-    connect(m_recorder.get(), &AudioRecorder::message, this, [this](const QString &text) {
-        if (m_session.prompter)
-            m_session.prompter->message(text);
-    });
+    m_recorder->setDisabled(m_session.recordingDisabled);
+    connect(m_recorder.get(), &AudioRecorder::message, this, [this](const QString &text) { tell(text); });
+    connect(m_recorder.get(), &AudioRecorder::disabled, this, [this] { m_session.recordingDisabled = true; });
     connect(m_recorder.get(), &AudioRecorder::recordingChanged, this, [this](bool on) {
         m_recState->setText(on ? QStringLiteral("Recording") : QString());
     });
@@ -90,11 +91,15 @@ QWidget *ActivityWidget::buildHistory()
     connect(save, &QPushButton::clicked, this, [this] {
         if (!m_session.files)
             return;
+        ScopedDialogOwner owner(m_session.prompter, m_session.files, window());
         const QString name = m_session.files->saveFile(QStringLiteral("Save current history"), m_session.paths.home,
                                                        QStringLiteral("CSV Files (*.csv)"));
         if (name.isEmpty())
             return;
-        m_log.saveHistory(withCsvSuffix(name));
+        const QString path = withCsvSuffix(name);
+        QString error;
+        if (!m_log.saveHistory(path, &error))
+            tell(QStringLiteral("The history could not be saved to %1:\r\n%2").arg(path, error));
     });
     auto *clear = new QPushButton(QStringLiteral("Clear History"), w);
     clear->setObjectName(QStringLiteral("clearHistory"));
@@ -118,6 +123,7 @@ QWidget *ActivityWidget::buildHistory()
     connect(choose, &QPushButton::clicked, this, [this] {
         if (!m_session.files)
             return;
+        ScopedDialogOwner owner(m_session.prompter, m_session.files, window());
         const QString name = m_session.files->saveFile(QStringLiteral("Log file"), m_vfo.logFile,
                                                        QStringLiteral("CSV Files (*.csv)"));
         if (name.isEmpty())
@@ -173,10 +179,14 @@ QWidget *ActivityWidget::buildAudio()
     connect(m_autoStart, &QCheckBox::toggled, this, [this](bool on) {
         writeRegistryText(m_session.paths, QStringLiteral("audiostart"), on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    auto *reset = new QPushButton(QStringLiteral("Reset"), box);
+    reset->setObjectName(QStringLiteral("audioReset"));
+    connect(reset, &QPushButton::clicked, this, [this] { m_recorder->reset(); });
     m_recState = new QLabel(box);
     m_recState->setObjectName(QStringLiteral("recordingState"));
     startStop->addWidget(m_start);
     startStop->addWidget(m_stop);
+    startStop->addWidget(reset);
     startStop->addWidget(m_autoStart);
     startStop->addWidget(m_recState);
     startStop->addStretch();
@@ -216,6 +226,25 @@ QWidget *ActivityWidget::buildAudio()
     triggers->addWidget(m_manualTrigger);
     trigger->addLayout(triggers);
     v->addLayout(trigger);
+    // The manual audio file: shown and chosen, but recording follows BUSY whatever it holds.
+    auto *manualRow = new QHBoxLayout;
+    manualRow->addWidget(new QLabel(QStringLiteral("Manual Audio File:"), box));
+    auto *manualFile = new QLineEdit(box);
+    manualFile->setObjectName(QStringLiteral("manualAudioFile"));
+    auto *manualBrowse = new QPushButton(QStringLiteral("Browse"), box);
+    manualBrowse->setObjectName(QStringLiteral("manualAudioBrowse"));
+    connect(manualBrowse, &QPushButton::clicked, this, [this, manualFile] {
+        if (!m_session.files)
+            return;
+        ScopedDialogOwner owner(m_session.prompter, m_session.files, window());
+        const QString name = m_session.files->saveFile(QStringLiteral("Manual Audio File"), m_vfo.audioPath,
+                                                       QStringLiteral("WAV Files|*.wav"));
+        if (!name.isEmpty())
+            manualFile->setText(name);
+    });
+    manualRow->addWidget(manualFile, 1);
+    manualRow->addWidget(manualBrowse);
+    v->addLayout(manualRow);
 
     auto *delay = new QHBoxLayout;
     delay->addWidget(new QLabel(QStringLiteral("Post busy delay before saving:"), box));
@@ -245,6 +274,7 @@ QWidget *ActivityWidget::buildAudio()
     connect(browse, &QPushButton::clicked, this, [this] {
         if (!m_session.files)
             return;
+        ScopedDialogOwner owner(m_session.prompter, m_session.files, window());
         QString folder = m_session.files->chooseFolder(QStringLiteral("Choose a folder:"), m_vfo.audioPath);
         if (folder.isEmpty())
             folder = m_session.paths.home; // no choice: the program folder
@@ -333,7 +363,39 @@ void ActivityWidget::toggleLogging(bool on)
         m_log.closeLogFile();
         return;
     }
-    m_log.openLogFile(m_vfo.logFile); // errors are ignored, as the program always did
+    auto untick = [this] {
+        const QSignalBlocker quiet(m_logToDisk);
+        m_logToDisk->setChecked(false);
+    };
+    // A log of an earlier session is not overwritten unasked: Yes replaces it, No adds to it.
+    bool append = false;
+    if (QFileInfo::exists(m_vfo.logFile) && m_session.prompter) {
+        ScopedDialogOwner owner(m_session.prompter, m_session.files, window());
+        const Prompter::Button b = m_session.prompter->ask(
+            QStringLiteral("Warning"),
+            QStringLiteral("The log file %1 already exists.\r\nYes: overwrite it. No: add the new records to it. "
+                           "Cancel: do not log.")
+                .arg(m_vfo.logFile),
+            Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question);
+        if (b == Prompter::Cancel) {
+            untick();
+            return;
+        }
+        append = b == Prompter::No;
+    }
+    QString error;
+    if (!m_log.openLogFile(m_vfo.logFile, &error, append)) {
+        untick();
+        tell(QStringLiteral("The log file %1 could not be opened:\r\n%2\r\nLogging is off.").arg(m_vfo.logFile, error));
+    }
+}
+
+void ActivityWidget::tell(const QString &text)
+{
+    // Over the panel: the main window may be minimised behind it.
+    ScopedDialogOwner owner(m_session.prompter, m_session.files, window());
+    if (m_session.prompter)
+        m_session.prompter->message(text);
 }
 
 void ActivityWidget::redraw()

@@ -60,6 +60,8 @@ private:
     void applyRecorderSettings();
     void toggleLogging(bool on);
     bool channelRecordFlag() const;
+    // A message box over the panel.
+    void tell(const QString &text);
 
     Session &m_session;
     PanelPoller &m_poller;

@@ -6,9 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 
 #include <sndfile.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace korvel {
 
@@ -136,14 +141,29 @@ bool WavWriter::finish(const QString &path, QString *error)
         return false;
     sf_close(static_cast<SNDFILE *>(m_file));
     m_file = nullptr;
-    QFile::remove(path);
-    if (!QFile::rename(m_path, path)) {
-        if (error)
-            *error = QStringLiteral("cannot rename %1").arg(m_path);
-        QFile::remove(m_path);
-        return false;
+    // rename() replaces a file of that name in one step; nothing is deleted beforehand, so a
+    // failed rename loses neither the old file nor the recording.
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) == 0) {
+        m_keptAs.clear();
+        return true;
     }
-    return true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // Keep the recording under a name of our own beside it.
+    const QFileInfo temp(m_path);
+    const QString base = temp.dir().filePath(
+        QStringLiteral("korvel-recording-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
+    m_keptAs = m_path;
+    for (int n = 0; n < 100; ++n) {
+        const QString fallback = base + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".wav");
+        if (QFileInfo::exists(fallback))
+            continue;
+        if (QFile::rename(m_path, fallback))
+            m_keptAs = fallback;
+        break;
+    }
+    if (error)
+        *error = reason;
+    return false;
 }
 
 void WavWriter::abort()
@@ -178,8 +198,13 @@ QString AudioRecorder::fileName(const QString &frequency, const QString &id, con
     name.replace(QLatin1Char(':'), QLatin1Char('-'));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    // A tag may hold any character; none of them may lead out of the audio folder.
-    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    // A tag may hold any character. Only letters, digits and a few harmless marks stay, so no
+    // name leads out of the audio folder, breaks a shell or a file system, or hides a control
+    // character; everything else becomes "-".
+    static const QString harmless = QStringLiteral("-_.,+#&'@!=()[]{}%$~;^");
+    for (QChar &c : name)
+        if (!(c.isLetterOrNumber() && c.isPrint()) && !harmless.contains(c))
+            c = QLatin1Char('-');
     return name + QStringLiteral(".wav");
 }
 
@@ -187,6 +212,16 @@ void AudioRecorder::disable(const QString &text)
 {
     m_disabled = true;
     emit message(text);
+    emit disabled();
+}
+
+void AudioRecorder::reset()
+{
+    stopAndSave();
+    const bool listening = m_listening;
+    stopListening();
+    if (listening || m_on)
+        startListening();
 }
 
 void AudioRecorder::setSettings(const RecorderSettings &settings)
@@ -294,7 +329,10 @@ void AudioRecorder::stopAndSave()
         m_lastSaved = path;
         emit fileSaved(path);
     } else {
-        emit message(SaveFailed + path);
+        // The recording itself is never thrown away: it stays under the name finish() gave it.
+        m_lastSaved = m_writer.keptAs();
+        emit message(SaveFailed + path + QStringLiteral("\r\n(") + error + QStringLiteral(")\r\nThe recording was kept as: ") +
+                     m_writer.keptAs());
     }
     m_frequency.clear();
     m_id.clear();

@@ -75,8 +75,10 @@ public:
 
     bool open(const QString &folder, int sampleRate, int bitsPerSample, QString *error);
     bool write(const QByteArray &pcm);
-    // Closes the file and renames it to path (replacing a file of that name).
+    // Closes the file and renames it to path (replacing a file of that name). When that fails
+    // the recording is kept under a fallback name beside it (keptAs()) and never deleted.
     bool finish(const QString &path, QString *error);
+    QString keptAs() const { return m_keptAs; }
     void abort();
     QString temporaryPath() const { return m_path; }
     bool isOpen() const { return m_file != nullptr; }
@@ -85,6 +87,7 @@ public:
 private:
     void *m_file = nullptr; // SNDFILE*
     QString m_path;
+    QString m_keptAs;
     int m_bits = 16;
     qint64 m_frames = 0;
 };
@@ -112,6 +115,11 @@ public:
     void setOn(bool on);
     bool isOn() const { return m_on; }
     bool isDisabled() const { return m_disabled; }
+    // Recording stays off once the input failed, for as long as the program runs: a recorder
+    // of a panel opened later starts disabled.
+    void setDisabled(bool disabled) { m_disabled = disabled; }
+    // "Reset": saves what is being recorded and opens the input anew.
+    void reset();
     bool isRecording() const { return m_writer.isOpen(); }
     // Switches to another input (empty: the system's default); a recording in progress is saved.
     void setInputDevice(const QByteArray &id);
@@ -132,6 +140,7 @@ public:
 
 signals:
     void message(const QString &text);
+    void disabled();
     void fileSaved(const QString &path);
     void recordingChanged(bool recording);
 

@@ -1,5 +1,9 @@
 #include "panelkeys.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
+
 namespace korvel {
 
 namespace {
@@ -155,12 +159,29 @@ QByteArray modulationCommand(const QString &modulation)
     return {};
 }
 
-QVector<QByteArray> tuneCommands(const QString &text, QString *normalised)
+bool inScannerRange(double mhz)
 {
-    const QString f = formatFrequency44(text);
+    const int whole = int(std::floor(mhz));
+    return mhz >= 25.0 && mhz <= 1300.0 && !(whole >= 513 && whole <= 805) && !(whole >= 961 && whole <= 1239);
+}
+
+QVector<QByteArray> tuneCommands(const QString &text, QString *normalised, QString *problem)
+{
+    const QString typed = text.trimmed();
+    const QString f = formatFrequency44(typed);
     if (normalised)
         *normalised = f;
-    if (parseNumber(text) <= 0 || f.size() != 9)
+    QString why;
+    static const QRegularExpression wellFormed(QStringLiteral("^[0-9]{4}\\.[0-9]{4}$"));
+    if (typed.isEmpty())
+        why = QStringLiteral("Not tuned: type a frequency in MHz, e.g. 154.4300.");
+    else if (!wellFormed.match(f).hasMatch())
+        why = QStringLiteral("Not tuned: \"%1\" is not a frequency; type MHz with one point, e.g. 154.4300.").arg(typed);
+    else if (!inScannerRange(f.toDouble()))
+        why = QStringLiteral("Not tuned: %1 MHz is outside the scanner's range (25-512, 806-960, 1240-1300 MHz).").arg(f);
+    if (problem)
+        *problem = why;
+    if (!why.isEmpty())
         return {};
     return {QByteArray("MA999"), "RF" + eightDigits(f)};
 }

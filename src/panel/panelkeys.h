@@ -63,8 +63,13 @@ KeySequence functionKeySequence(int key, const PanelState &state, bool rightButt
 QByteArray modulationCommand(const QString &modulation);
 
 // Direct tune: the normalised frequency (four-and-four form) and the commands "MA999" and
-// "RF" + eight digits. Empty commands when the text holds no frequency.
-QVector<QByteArray> tuneCommands(const QString &text, QString *normalised);
+// "RF" + eight digits. Only a text that normalises to four digits, a point and four digits
+// within the scanners' range (25..1300 MHz without 513..805 and 961..1239) is sent; anything
+// else gives no commands (the scanner stays on its channel) and *problem says what was wrong.
+QVector<QByteArray> tuneCommands(const QString &text, QString *normalised, QString *problem = nullptr);
+// The scanners' tuning range: 25.0000..1300.0000 MHz less the two gaps of the band plan
+// (whole MHz 513..805 and 961..1239).
+bool inScannerRange(double mhz);
 
 enum class ActiveGroup { ScanBanks, SearchBanks, ScanLists };
 // "SB ", "CB " or "IS " followed by the letters of the numbers active after the toggle.

@@ -2,6 +2,9 @@
 
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "link/comsetup.h"
+
+#include <QFileInfo>
 
 namespace korvel {
 
@@ -17,12 +20,29 @@ PanelConfig panelConfigFrom(const Settings &s)
     return config;
 }
 
+QString portOpenMessage(const QString &device, bool unavailable, const QString &error,
+                        const std::function<QString(const QString &)> &permission)
+{
+    const bool demo = device.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive);
+    if (!demo && !QFileInfo::exists(device))
+        return QStringLiteral("The port %1 does not exist. Check that the scanner's cable is plugged in and "
+                              "choose the port in the communication setup.")
+            .arg(device);
+    if (!demo && permission) {
+        const QString denied = permission(device);
+        if (!denied.isEmpty())
+            return denied;
+    }
+    if (unavailable)
+        return QStringLiteral("WARNING: Comport is already used by another application.");
+    return QStringLiteral("The port %1 could not be opened: %2").arg(device, error);
+}
+
 namespace {
 
 const QString NoCommunication =
     QStringLiteral("No communication, check baudrate, comsettings. Press HOLD to try again.");
 const QString NoCommunicationStatus = QStringLiteral("No communication, Press HOLD to try again.");
-const QString PortInUse = QStringLiteral("WARNING: Comport is already used by another application.");
 
 // The poll command for a step and the reply step that follows it.
 struct PollCommand
@@ -83,6 +103,7 @@ PanelPoller::PanelPoller(LinePort &port, const PanelConfig &config, PanelClock *
     }
     m_clock = clock;
     m_due.fill(-1);
+    m_permission = comsetup::permissionProblem;
     m_state.model.model = config.model;
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PanelPoller::process);
@@ -273,8 +294,11 @@ void PanelPoller::openPort()
 {
     if (m_port.isOpen())
         m_port.close();
-    if (!m_port.open(m_config.baud) && m_port.deviceUnavailable())
-        emit message(PortInUse);
+    // Every retry reopens the port: what keeps it from opening is said once, not each time.
+    if (m_port.open(m_config.baud) || m_openProblemSaid)
+        return;
+    m_openProblemSaid = true;
+    emit message(portOpenMessage(m_port.portName(), m_port.deviceUnavailable(), m_port.errorString(), m_permission));
 }
 
 void PanelPoller::send(const QByteArray &command)
@@ -289,6 +313,8 @@ void PanelPoller::start()
 {
     m_closed = false;
     m_gaveUp = false;
+    m_answered = false;
+    m_openProblemSaid = false;
     openPort();
     const int d = m_config.commandDelayMs;
     auto sendStage = [this](const char *c) { return [this, c] { send(c); }; };
@@ -402,15 +428,27 @@ void PanelPoller::replyTick()
 void PanelPoller::handleReply()
 {
     const int step = m_state.pollStep;
+    m_answered = true;
     if (step == ReplyLcd) {
         m_state.retryCount = 0;
         afterDisplay(decodeDisplay(m_state.replyBuffer, m_state));
         emit displayChanged();
     } else {
         const QString before = m_state.statusText;
+        const bool notice = m_noticeUntilMs >= 0 && m_clock->nowMs() < m_noticeUntilMs;
+        if (step == ReplyMd && m_noticeUntilMs >= 0)
+            m_state.statusText = m_modeStatus;
         decodeReply(step, m_state.replyBuffer, m_state);
-        if (step == ReplyMd && m_state.statusText != before)
-            emit statusTextChanged(m_state.statusText);
+        if (step == ReplyMd) {
+            if (notice) {
+                m_modeStatus = m_state.statusText;
+                m_state.statusText = m_notice;
+            } else {
+                m_noticeUntilMs = -1;
+            }
+            if (m_state.statusText != before)
+                emit statusTextChanged(m_state.statusText);
+        }
     }
     emit statusChanged();
 }
@@ -491,8 +529,12 @@ void PanelPoller::halfSecondTick()
     // The tag of the talk-group ID on the display.
     const PanelState &s = m_state;
     if (m_idLookup && s.busy && s.idValid && s.idShown && s.trunkBankNumber >= 1 &&
-        modeIn(s.modeCode, {10, 11, 14, 15, 18, 19}) && s.currentBank >= 1 && !s.model.class296())
+        modeIn(s.modeCode, {10, 11, 14, 15, 18, 19}) && s.currentBank >= 1 && !s.model.class296()) {
         m_state.idTag = m_idLookup(s.currentBank, s.talkGroupId);
+        m_idTagFor = s.talkGroupId;
+    } else if (s.talkGroupId != m_idTagFor) {
+        m_state.idTag.clear(); // the tag of an ID no longer on the display
+    }
     emit halfSecond();
 }
 
@@ -559,10 +601,22 @@ void PanelPoller::pressFunctionKey(int key, bool rightButton)
 
 QString PanelPoller::tune(const QString &text)
 {
-    QString normalised;
-    for (const QByteArray &c : tuneCommands(text, &normalised))
+    QString normalised, problem;
+    const QVector<QByteArray> commands = tuneCommands(text, &normalised, &problem);
+    if (!problem.isEmpty())
+        showNotice(problem);
+    for (const QByteArray &c : commands)
         send(c);
     return normalised;
+}
+
+void PanelPoller::showNotice(const QString &text)
+{
+    if (m_noticeUntilMs < 0)
+        m_modeStatus = m_state.statusText;
+    m_notice = text;
+    m_noticeUntilMs = m_clock->nowMs() + NoticeMs;
+    setStatusText(text);
 }
 
 void PanelPoller::toggleActive(ActiveGroup group, int number)

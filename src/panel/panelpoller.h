@@ -101,6 +101,13 @@ struct PanelConfig
 // the panel's own options (vfo.ini) are the caller's.
 PanelConfig panelConfigFrom(const Settings &settings);
 
+// What the panel says when its port does not open, from the device's name, whether the
+// port called it unavailable and the system's reason: a device that is not there is named,
+// one the user may not open gets the permission advice of the communication setup
+// (permission() gives it, empty when the user may), one in use gets the classic warning.
+QString portOpenMessage(const QString &device, bool unavailable, const QString &error,
+                        const std::function<QString(const QString &)> &permission);
+
 class PanelPoller : public QObject
 {
     Q_OBJECT
@@ -126,13 +133,22 @@ public:
     void resumePolling();
     // True after the poller gave up (21 time-outs in a row).
     bool gaveUp() const { return m_gaveUp; }
+    // True once the scanner answered a poll since start().
+    bool answered() const { return m_answered; }
+    // Replaces the check whether the user may open a device (tests).
+    void setPermissionCheck(std::function<QString(const QString &)> check) { m_permission = std::move(check); }
 
     // Keys. HOLD and MANUAL restart a link the poller gave up on.
     void pressModeKey(int key, bool rightButton = false);
     void pressKeypad(int key);
     void pressFunctionKey(int key, bool rightButton = false);
-    // Direct tune; returns the normalised text for the box.
+    // Direct tune; returns the normalised text for the box. A text that is no frequency in
+    // the scanner's range sends nothing and shows why on the status line (a notice).
     QString tune(const QString &text);
+    // A message of the panel's own on the status line; the mode text of the MD replies takes
+    // the line back after NoticeMs.
+    void showNotice(const QString &text);
+    static constexpr int NoticeMs = 5000;
     void toggleActive(ActiveGroup group, int number);
     void startPresetSearch(const SearchPreset &preset);
     // One command with CR LF, at once (between polls if need be).
@@ -212,6 +228,9 @@ private:
     bool m_closed = false;
     bool m_gaveUp = false;
     bool m_inProcess = false;
+    bool m_answered = false;
+    bool m_openProblemSaid = false; // a port that does not open is reported once per start
+    std::function<QString(const QString &)> m_permission;
 
     std::array<qint64, TimerCount> m_due;
     std::array<qint64, TimerCount> m_interval{};
@@ -221,8 +240,12 @@ private:
     PanelState m_state;
     QByteArray m_modelReply;
     qint64 m_busyStartS = 0;
+    QString m_notice;
+    qint64 m_noticeUntilMs = -1;
+    QString m_modeStatus; // the status text the MD replies give, kept while a notice shows
     QString m_lastIndicator;
     std::function<QString(int, const QString &)> m_idLookup;
+    QString m_idTagFor; // the ID whose tag idTag holds
 };
 
 } // namespace korvel

@@ -175,6 +175,7 @@ void PanelStatusWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         m_dragging = true;
+        m_dragStart = pos();
         m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
     }
     QWidget::mousePressEvent(event);
@@ -189,6 +190,8 @@ void PanelStatusWindow::mouseMoveEvent(QMouseEvent *event)
 
 void PanelStatusWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_dragging && pos() != m_dragStart)
+        emit dragged();
     m_dragging = false;
     QWidget::mouseReleaseEvent(event);
 }

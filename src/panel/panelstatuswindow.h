@@ -41,6 +41,8 @@ public:
 signals:
     // "X" or a double click on a line: the panel is to be restored.
     void restoreRequested();
+    // The user dragged the window to a place of their own.
+    void dragged();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -54,6 +56,7 @@ private:
     QToolButton *m_close = nullptr;
     bool m_busyOn = false;
     QPoint m_dragOffset;
+    QPoint m_dragStart;
     bool m_dragging = false;
 };
 

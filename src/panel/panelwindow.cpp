@@ -5,6 +5,7 @@
 #include "panelstatuswindow.h"
 #include "volumeknobwidget.h"
 
+#include "core/filechooser.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/memoryimage.h"
@@ -154,6 +155,9 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     m_modulation->setObjectName(QStringLiteral("modulationIndicator"));
     m_trunkType = new QLabel(central);
     m_trunkType->setObjectName(QStringLiteral("trunkTypeIndicator"));
+    // The tag of the talk-group ID on the display, from the bank's ID list.
+    m_idTag = new QLabel(central);
+    m_idTag->setObjectName(QStringLiteral("idTagIndicator"));
     for (QLabel *l : {m_step, m_modulation, m_trunkType})
         l->setMinimumWidth(90);
     indicators->addWidget(m_busy);
@@ -161,6 +165,7 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     indicators->addWidget(m_step);
     indicators->addWidget(m_modulation);
     indicators->addWidget(m_trunkType);
+    indicators->addWidget(m_idTag);
     indicators->addStretch();
     top->addLayout(indicators);
 
@@ -213,11 +218,15 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     connect(m_poller.get(), &PanelPoller::statusTextChanged, this, [this](const QString &t) { m_status->setText(t); });
     connect(m_poller.get(), &PanelPoller::modelDetected, this, &PanelWindow::refresh);
     connect(m_poller.get(), &PanelPoller::message, this, [this](const QString &text) {
+        // Over the panel: the main window may be minimised behind it.
+        ScopedDialogOwner owner(m_session.prompter, m_session.files, this);
         if (m_session.prompter)
             m_session.prompter->message(text);
     });
 
     m_statusWindow = std::make_unique<PanelStatusWindow>();
+    // A place the user dragged it to is its place from then on (and in vfo.ini).
+    connect(m_statusWindow.get(), &PanelStatusWindow::dragged, this, [this] { m_vfo.statusCustom = 1; });
     connect(m_statusWindow.get(), &PanelStatusWindow::restoreRequested, this, [this] {
         closeStatusWindow();
         showNormal();
@@ -560,7 +569,6 @@ void PanelWindow::applyAppearance()
     const PanelAppearance e = m_look.effective();
     const QString colours = QStringLiteral("color: %1; background: %2;").arg(e.foreground.name(), e.background.name());
     m_status->setStyleSheet(colours);
-    m_busy->setProperty("colours", colours);
     if (m_statusWindow)
         m_statusWindow->setColours(e.foreground, e.background);
     centralWidget()->setStyleSheet(QString());
@@ -594,7 +602,9 @@ void PanelWindow::start()
 void PanelWindow::tune()
 {
     const QString normalised = m_poller->tune(m_tuneBox->text());
-    if (!normalised.isEmpty())
+    // Only a well-formed frequency is written back; anything else stays as typed to be mended.
+    static const QRegularExpression wellFormed(QStringLiteral("^[0-9]{4}\\.[0-9]{4}$"));
+    if (wellFormed.match(normalised).hasMatch())
         m_tuneBox->setText(normalised);
 }
 
@@ -640,14 +650,29 @@ void PanelWindow::refresh()
         m_statusWindow->setLines(s.lines);
         m_statusWindow->setBusy(s.busy);
     }
+    // BUSY and the signal bar in the display's colours: lit in the text colour, dark in a
+    // colour halfway to the background.
     const PanelAppearance e = m_look.effective();
-    m_busy->setStyleSheet(s.busy ? QStringLiteral("color: red; background: black; font-weight: bold;")
-                                 : QStringLiteral("color: #404040; background: black;"));
+    const QColor dim = QColor::fromRgb((e.foreground.red() + e.background.red() * 3) / 4,
+                                       (e.foreground.green() + e.background.green() * 3) / 4,
+                                       (e.foreground.blue() + e.background.blue() * 3) / 4);
+    const QString busyStyle = s.busy ? QStringLiteral("color: %1; background: %2; font-weight: bold;")
+                                           .arg(e.foreground.name(), e.background.name())
+                                     : QStringLiteral("color: %1; background: %2;").arg(dim.name(), e.background.name());
+    if (m_busy->styleSheet() != busyStyle)
+        m_busy->setStyleSheet(busyStyle);
+    const QString signalStyle =
+        QStringLiteral("QProgressBar { background: %1; border: 1px solid %2; } QProgressBar::chunk { background: %3; }")
+            .arg(e.background.name(), dim.name(), e.foreground.name());
+    if (m_signal->styleSheet() != signalStyle)
+        m_signal->setStyleSheet(signalStyle);
     m_busy->setProperty("busy", s.busy);
     m_signal->setValue(s.busy ? s.signalSegments() : 0);
     m_step->setText(s.step.isEmpty() ? QString() : QStringLiteral("STEP: %1").arg(s.step));
     m_modulation->setText(s.modulation);
     m_trunkType->setText(s.trunkTypeText.isEmpty() ? QString() : QStringLiteral("TRUNK: ") + s.trunkTypeText);
+    const bool idTag = s.idShown && s.idValid && !s.idTag.trimmed().isEmpty();
+    m_idTag->setText(idTag ? QStringLiteral("ID TAG: ") + s.idTag.trimmed() : QString());
     m_optionHelp->setVisible(s.systemOptionHelp);
     if (m_status->text() != s.statusText)
         m_status->setText(s.statusText);
@@ -656,7 +681,6 @@ void PanelWindow::refresh()
     for (int g = 0; g < 3; ++g)
         for (int n = 0; n < 10; ++n)
             m_rows[g][n]->setActive((*flags[g])[n]);
-    Q_UNUSED(e);
 }
 
 void PanelWindow::shutDown()

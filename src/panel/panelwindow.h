@@ -103,6 +103,7 @@ private:
     QLabel *m_step = nullptr;
     QLabel *m_modulation = nullptr;
     QLabel *m_trunkType = nullptr;
+    QLabel *m_idTag = nullptr;
     QLabel *m_optionHelp = nullptr;
     QGridLayout *m_modeGrid = nullptr;
     std::array<QPushButton *, ModeKeyCount> m_modeKeys{};

@@ -1,9 +1,13 @@
 #include "simpanel.h"
 
 #include "scannersimulator.h"
+#include "simtrunk.h"
+
+#include "core/values.h"
 
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -24,6 +28,17 @@ constexpr SearchRange LimitRange{1500000, 1600000, 125};
 constexpr SearchRange ServiceRange{1180000, 1370000, 250};
 
 const char *const ModeTexts[4] = {"FM ", "WFM", "AM ", "NFM"};
+
+// Line 2 after the frequency: the channel's modulation, or what the transmission being
+// received carries instead ("ENC" encrypted, "P25" digital).
+QByteArray modulationText(int mode, const SimTransmission *receiving)
+{
+    if (receiving && receiving->encrypted)
+        return "ENC";
+    if (receiving && receiving->p25)
+        return "P25";
+    return ModeTexts[std::clamp(mode, 0, 3)];
+}
 
 QByteArray frequencyText(qint64 f)
 {
@@ -73,7 +88,7 @@ bool parseFrequency(const QByteArray &text, qint64 *out)
 {
     bool ok = false;
     const double mhz = text.toDouble(&ok);
-    if (!ok || mhz <= 0)
+    if (!ok || !std::isfinite(mhz) || mhz <= 0 || mhz > 100000)
         return false;
     *out = qint64(std::llround(mhz * 10000.0));
     return true;
@@ -87,6 +102,13 @@ bool parseActivity(const QByteArray &text, QVector<SimTransmission> *out, QStrin
 {
     out->clear();
     int lineNo = 0;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("line %1: %2").arg(lineNo).arg(why);
+        out->clear();
+        return false;
+    };
+    static const QRegularExpression idForm(QStringLiteral("^[0-9A-Za-z-]{1,8}$"));
     for (QByteArray line : text.split('\n')) {
         ++lineNo;
         const int hash = line.indexOf('#');
@@ -102,32 +124,50 @@ bool parseActivity(const QByteArray &text, QVector<SimTransmission> *out, QStrin
             t.startS = f[0].toDouble(&okStart);
             t.durationS = f[1].toDouble(&okDuration);
         }
-        if (f.size() < 3 || f.size() > 4 || !okStart || !okDuration || t.startS < 0 || t.durationS <= 0 ||
-            !parseFrequency(f[2], &t.frequency)) {
-            if (error)
-                *error = QStringLiteral("line %1: expected START_S DURATION_S FREQUENCY_MHZ "
-                                        "[CTCSS:nnn.n | DCS:nnn | TGID:text]")
-                             .arg(lineNo);
-            return false;
-        }
-        if (f.size() == 4) {
-            const QByteArray &tone = f[3];
-            if (tone.startsWith("CTCSS:")) {
+        if (f.size() < 3 || !okStart || !okDuration || !std::isfinite(t.startS) || !std::isfinite(t.durationS) ||
+            t.startS < 0 || t.durationS <= 0 || !parseFrequency(f[2], &t.frequency))
+            return fail(QStringLiteral("expected START_S DURATION_S FREQUENCY_MHZ "
+                                       "[CTCSS:nnn.n | DCS:nnn | TGID:id] [ENC] [P25] [NEW]"));
+        for (int i = 3; i < f.size(); ++i) {
+            const QByteArray &word = f[i];
+            const QString shown = QString::fromLatin1(word);
+            bool *flag = word == "ENC" ? &t.encrypted : word == "P25" ? &t.p25 : word == "NEW" ? &t.newId : nullptr;
+            if (flag) {
+                if (*flag)
+                    return fail(QStringLiteral("%1 given twice").arg(shown));
+                *flag = true;
+                continue;
+            }
+            const int colon = word.indexOf(':');
+            const QByteArray kind = colon > 0 ? word.left(colon) : QByteArray();
+            const QByteArray value = colon > 0 ? word.mid(colon + 1) : QByteArray();
+            if (kind != "CTCSS" && kind != "DCS" && kind != "TGID")
+                return fail(QStringLiteral("unknown word \"%1\" (a tone, ENC, P25 or NEW)").arg(shown));
+            if (t.tone != SimTransmission::None)
+                return fail(QStringLiteral("more than one tone"));
+            if (kind == "CTCSS") {
+                bool ok = false;
+                const double hz = value.toDouble(&ok);
+                const QString tone = QString::number(hz, 'f', 1);
+                if (!ok || !ctcssTones().contains(tone))
+                    return fail(QStringLiteral("unknown tone \"%1\"").arg(shown));
                 t.tone = SimTransmission::Ctcss;
-                t.toneText = tone.mid(6);
-            } else if (tone.startsWith("DCS:")) {
+                t.toneText = tone.toLatin1();
+            } else if (kind == "DCS") {
+                const QByteArray code = value.rightJustified(3, '0');
+                if (value.isEmpty() || !dcsCodes().contains(QString::fromLatin1(code)))
+                    return fail(QStringLiteral("unknown tone \"%1\"").arg(shown));
                 t.tone = SimTransmission::Dcs;
-                t.toneText = tone.mid(4).rightJustified(3, '0');
-            } else if (tone.startsWith("TGID:")) {
+                t.toneText = code;
+            } else {
+                if (!idForm.match(QString::fromLatin1(value)).hasMatch())
+                    return fail(QStringLiteral("a talk-group ID is 1 to 8 letters, digits or \"-\": \"%1\"").arg(shown));
                 t.tone = SimTransmission::TalkGroup;
-                t.toneText = tone.mid(5);
-            }
-            if (t.tone == SimTransmission::None || t.toneText.isEmpty()) {
-                if (error)
-                    *error = QStringLiteral("line %1: unknown tone \"%2\"").arg(lineNo).arg(QString::fromLatin1(tone));
-                return false;
+                t.toneText = value;
             }
         }
+        if (t.newId && t.tone != SimTransmission::TalkGroup)
+            return fail(QStringLiteral("NEW is for a talk-group (TGID:id)"));
         out->append(t);
     }
     return true;
@@ -309,8 +349,9 @@ void PanelSimModule::update(const ScannerSimulator &sim) const
 
     switch (m_mode) {
     case Mode::Scan:
-    case Mode::TrunkScan: {
-        const bool trunk = m_mode == Mode::TrunkScan;
+    case Mode::TrunkScan:
+    case Mode::TrunkSearch: {
+        const bool trunk = m_mode != Mode::Scan;
         if (m_stop && t >= m_stop->txEnd) {
             // The same frequency may come back before the delay has run out.
             if (auto again = onAir(sim, m_stop->frequency, t)) {
@@ -390,7 +431,7 @@ int PanelSimModule::currentChannel(const ScannerSimulator &sim) const
 {
     if (m_mode == Mode::Hold)
         return m_holdChannel;
-    if ((m_mode == Mode::Scan || m_mode == Mode::TrunkScan) && m_stop)
+    if ((m_mode == Mode::Scan || m_mode == Mode::TrunkScan || m_mode == Mode::TrunkSearch) && m_stop)
         return m_stop->channel;
     return 0;
 }
@@ -433,14 +474,16 @@ std::optional<QByteArray> PanelSimModule::respond(ScannerSimulator &sim, const Q
             return QByteArray("MD09");
         case Mode::Menu:
             return QByteArray("MD22");
-        case Mode::TrunkScan: {
+        case Mode::TrunkScan:
+        case Mode::TrunkSearch: {
             int bank = m_stop ? (m_stop->channel - 1) / 100 : -1;
             if (bank < 0)
                 for (int b = 0; b < 10 && bank < 0; ++b)
                     if (sim.scanBank(b) && sim.trunkType(b) != 0)
                         bank = b;
             const char letter = trunkLetter(bank >= 0 ? sim.trunkType(bank) : 1);
-            const int base = letter == 'E' ? 16 : letter == 'L' ? 20 : 12;
+            // ID search 10 / 14 / 18, ID scan 12 / 16 / 20; held one more.
+            const int base = (letter == 'E' ? 14 : letter == 'L' ? 18 : 10) + (m_mode == Mode::TrunkScan ? 2 : 0);
             return "MD" + QByteArray::number(base + (m_held ? 1 : 0));
         }
         }
@@ -522,8 +565,9 @@ void PanelSimModule::key(ScannerSimulator &sim, const QByteArray &key)
         return; // every other key works inside the menu
     }
 
+    const bool trunkMode = m_mode == Mode::TrunkScan || m_mode == Mode::TrunkSearch;
     if (key == "KEY01") {
-        setMode(sim, m_mode == Mode::TrunkScan ? Mode::TrunkScan : Mode::Scan);
+        setMode(sim, trunkMode ? Mode::TrunkScan : Mode::Scan);
     } else if (key == "KEY07") {
         if (m_mode == Mode::Hold) {
             if (family == 1)
@@ -535,7 +579,7 @@ void PanelSimModule::key(ScannerSimulator &sim, const QByteArray &key)
                 const QVector<int> list = scanChannels(sim, false);
                 holdOn(sim, list.isEmpty() ? m_holdChannel : list.first());
             }
-        } else if (m_mode == Mode::Search || m_mode == Mode::ServiceSearch || m_mode == Mode::TrunkScan) {
+        } else if (m_mode == Mode::Search || m_mode == Mode::ServiceSearch || trunkMode) {
             m_heldFrequency = currentFrequency(sim);
             m_held = !m_held;
         }
@@ -544,13 +588,13 @@ void PanelSimModule::key(ScannerSimulator &sim, const QByteArray &key)
     } else if ((key == "KEY15" || key == "KEY16") && x96 && m_mode == Mode::Hold) {
         step(key == "KEY15" ? +1 : -1);
     } else if (key == "KEY09") {
-        setMode(sim, Mode::Search);
+        setMode(sim, trunkMode ? Mode::TrunkSearch : Mode::Search);
     } else if (key == "KEY10") {
         setMode(sim, Mode::ServiceSearch);
     } else if (key == "KEY11") {
         setMode(sim, Mode::Menu);
     } else if (key == "KEY13") {
-        setMode(sim, m_mode == Mode::TrunkScan ? Mode::Scan : Mode::TrunkScan);
+        setMode(sim, trunkMode ? Mode::Scan : Mode::TrunkScan);
     } else if (key == "KEY00") {
         if (m_stop) {
             m_skipFrequency = m_stop->frequency;
@@ -586,7 +630,7 @@ void PanelSimModule::channelDisplay(const ScannerSimulator &sim, int n, SimDispl
     const SimTransmission *x = stop ? transmission(*stop) : nullptr;
     const bool receiving = stop && t >= stop->txStart && t < stop->txEnd;
     out.setLine(0, line1);
-    out.setLine(1, frequencyText(c.frequency) + ' ' + ModeTexts[std::clamp(c.mode, 0, 3)]);
+    out.setLine(1, frequencyText(c.frequency) + ' ' + modulationText(c.mode, receiving ? x : nullptr));
     if (receiving && x && t - stop->txStart >= ToneAfterS && x->tone == SimTransmission::Ctcss) {
         const QByteArray tone = x->toneText.left(5);
         out.setLine(2, "  CTCSS " + tone, tone.size() >= 5 ? "  ##### #####" : "  ##### ####");
@@ -604,12 +648,25 @@ void PanelSimModule::trunkDisplay(const ScannerSimulator &sim, SimDisplay &out) 
     const int bank = (n - 1) / 100;
     const SimChannel c = sim.channel(n);
     const SimTransmission *x = transmission(*m_stop);
+    const double t = seconds(sim);
+    const bool receiving = t >= m_stop->txStart && t < m_stop->txEnd;
     const char letter = trunkLetter(sim.trunkType(bank));
     const int width = letter == 'L' ? 8 : 6;
     const QByteArray id = (x ? x->toneText : QByteArray("-----")).left(width).leftJustified(width, ' ');
-    out.setLine(0, QByteArray(1, letter) + " ID:" + id);
-    out.setLine(1, frequencyText(c.frequency) + ' ' + ModeTexts[std::clamp(c.mode, 0, 3)]);
-    out.setLine(2, c.tag);
+    // An ID of the bank's ID lists shows where it is: list digit, "-", slot digit.
+    int slot = -1;
+    if (const SimTrunk *trunk = sim.module<SimTrunk>(); trunk && x)
+        for (int i = 0; i < 100 && slot < 0; ++i)
+            if (!x->toneText.isEmpty() && trunk->bank(bank).ids[i].id.trimmed() == x->toneText)
+                slot = i;
+    if (slot >= 0)
+        out.setLine(0, QByteArray(1, ' ') + letter + char('0' + (slot / 10 + 1) % 10) + '-' + char('0' + slot % 10) +
+                           ' ' + id);
+    else
+        out.setLine(0, QByteArray(1, letter) + " ID:" + id);
+    out.setLine(1, frequencyText(c.frequency) + ' ' + modulationText(c.mode, receiving ? x : nullptr));
+    const bool x96 = sim.model() == Model::BC296D || sim.model() == Model::BC796D || sim.model() == Model::UBC3300;
+    out.setLine(2, x96 && x && x->newId ? QByteArray("NEW") : c.tag);
     out.setLine(3, sim.bankName(bank));
 }
 
@@ -645,8 +702,9 @@ bool PanelSimModule::display(const ScannerSimulator &sim, SimDisplay &out) const
         return true;
     }
     case Mode::Scan:
-    case Mode::TrunkScan: {
-        const bool trunk = m_mode == Mode::TrunkScan;
+    case Mode::TrunkScan:
+    case Mode::TrunkSearch: {
+        const bool trunk = m_mode != Mode::Scan;
         if (m_stop) {
             if (trunk)
                 trunkDisplay(sim, out);
@@ -663,7 +721,7 @@ bool PanelSimModule::display(const ScannerSimulator &sim, SimDisplay &out) const
             const int n = list[int(qint64(std::floor(t * StepsPerSecond)) % list.size())];
             attributes[6 + (n - 1) / 100] = '#';
         }
-        out.setLine(0, trunk ? "ID SCAN" : "SCAN");
+        out.setLine(0, m_mode == Mode::TrunkSearch ? "ID SEARCH" : trunk ? "ID SCAN" : "SCAN");
         out.setLine(1, "   SCANNING");
         out.setLine(2, "Bank  " + banks, attributes);
         return true;

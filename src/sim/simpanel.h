@@ -8,8 +8,10 @@
 //
 //   MD          -> "MD" + two-digit mode: "MD00" scan, "MD01" manual (hold on a channel),
 //                  "MD02" limit search, "MD03" limit search hold, "MD04" service search,
-//                  "MD05" service search hold, "MD09" direct frequency (VFO), "MD12" trunk ID
-//                  scan (Motorola), "MD16" (EDACS), "MD20" (LTR); "MD22" while a menu is open
+//                  "MD05" service search hold, "MD09" direct frequency (VFO), "MD10" trunk ID
+//                  search (Motorola), "MD14" (EDACS), "MD18" (LTR), "MD12" trunk ID scan
+//                  (Motorola), "MD16" (EDACS), "MD20" (LTR), one more while held; "MD22" while
+//                  a menu is open
 //   SQ          -> "SQ+" squelch open (a transmission is received), "SQ-" closed
 //   SG          -> "SG" + three digits, the signal 000..255
 //   AT          -> "ATN" / "ATF": the attenuator of the channel on the display
@@ -33,10 +35,13 @@
 //                   timeline) / the channel tag, or while a tone is detected
 //                   "  CTCSS 100.0   " (attributes "  ##### #####   "), "  DCS   023     "
 //                   (attributes "  ###   ###     ") / the bank name
-//   trunk ID scan   idle "ID SCAN BANK" + b; on a talk-group " M" + list "1-2" + " " + ID
-//                   (6 characters, Motorola/EDACS) or 8 characters (LTR); an ID that is in no
-//                   list shows "M ID:" + ID instead; line 3 "NEW" on the 296-class models
-//                   then
+//   trunk ID scan   idle "ID SCAN" (ID search: "ID SEARCH") / "   SCANNING" / "Bank  " and
+//                   the trunked banks, the one scanned blinking; on a talk-group that is in the
+//                   bank's ID lists " M" + list digit + "-" + slot digit + " " + ID (6
+//                   characters, Motorola/EDACS; 8 LTR), list 1..10 as "1".."9", "0", slot
+//                   0..9; an ID in no list shows "M ID:" + ID instead (E, L for EDACS, LTR) /
+//                   frequency + modulation (or ENC / P25) / the channel tag, or "NEW" on the
+//                   296-class models for a talk-group the timeline marks new / the bank name
 //   search          searching: "LIMIT SEARCH    " / the frequency swept / "Range 1" with the
 //                   digit blinking; stopped: "SRCH  RANGE 1   " / frequency / "Range 1" /
 //                   "" (service search: "SERVICE SEARCH" on line 3, line 1 "SRVC ...")
@@ -45,7 +50,8 @@
 //                   another part owns the display while its menu is open)
 //
 // Keys: KEY01 scan (ID scan in trunk mode), KEY07 hold (manual; leaves a menu), KEY09
-// search (leaves a menu on the BC785D family), KEY10 service search, KEY11 menu, KEY13
+// search (ID search in trunk mode; leaves a menu on the BC785D family), KEY10 service search,
+// KEY11 menu, KEY13
 // trunk ID scan (back to scan from trunk mode), KEY00 resume (skips the transmission the
 // scanner stopped on), KEY06 lock out the channel or the search frequency, KEY15/KEY16 (and
 // KEY07/KEY08 on the BC785D family in manual mode) up/down one channel. A channel selected
@@ -76,12 +82,17 @@ struct SimTransmission
     enum Tone { None, Ctcss, Dcs, TalkGroup } tone = None;
     QByteArray toneText; // "100.0", "023", the talk-group ID
     int signal = 0;      // 0..255; 0 = derived from the frequency
+    bool encrypted = false; // line 2 shows "ENC" in place of the modulation while it is received
+    bool p25 = false;       // line 2 shows "P25" (an encrypted one shows "ENC")
+    bool newId = false;     // a talk-group the scanner calls new: line 3 "NEW" on the 296-class
     bool contains(double t) const { return t >= startS && t < startS + durationS; }
 };
 
 // Reads an activity file: one transmission per non-comment line,
-// "START_S DURATION_S FREQUENCY_MHZ [CTCSS:nnn.n | DCS:nnn | TGID:text]"; "#" starts a
-// comment. False with an error naming the line when a line cannot be read.
+// "START_S DURATION_S FREQUENCY_MHZ [CTCSS:nnn.n | DCS:nnn | TGID:id] [ENC] [P25] [NEW]";
+// "#" starts a comment. The tone is one of the 38 CTCSS tones or 104 DCS codes, a talk-group
+// ID is 1..8 letters, digits or "-"; the flags come in any order, each once, NEW only with a
+// TGID. False with an error naming the line when a line cannot be read.
 bool parseActivity(const QByteArray &text, QVector<SimTransmission> *out, QString *error);
 bool loadActivityFile(const QString &path, QVector<SimTransmission> *out, QString *error);
 // The demo scanner's minute of traffic on its demo memory.
@@ -90,7 +101,7 @@ QVector<SimTransmission> demoActivity();
 class PanelSimModule : public SimModule
 {
 public:
-    enum class Mode { Scan, Hold, Search, ServiceSearch, Menu, TrunkScan, Direct };
+    enum class Mode { Scan, Hold, Search, ServiceSearch, Menu, TrunkScan, TrunkSearch, Direct };
 
     std::optional<QByteArray> respond(ScannerSimulator &sim, const QByteArray &cmd) override;
     void key(ScannerSimulator &sim, const QByteArray &key) override;

@@ -122,7 +122,14 @@ TEST(ActivityLog, RepeatsOnlyNewAndStopMemory)
     log.clearHistory();
     EXPECT_EQ(log.check(a, At).records.size(), 1);
     EXPECT_EQ(log.check(b, At).records.size(), 1);
-    EXPECT_TRUE(log.check(a, At).records.isEmpty()) << "already logged for bank 1";
+    const ActivityLog::Pass again = log.check(a, At);
+    EXPECT_TRUE(again.records.isEmpty()) << "already logged for bank 1";
+    // Unlogged, the stop still starts the auto-resume count once, not on every pass.
+    EXPECT_TRUE(again.newFrequency);
+    EXPECT_FALSE(log.check(a, At).newFrequency) << "the same stop: the count runs on";
+    EXPECT_FALSE(log.check(a, At).newFrequency);
+    log.clearStopMemory();
+    EXPECT_TRUE(log.check(a, At).newFrequency) << "a new stop on it";
     EXPECT_EQ(log.check(a2, At).records.size(), 1) << "bank 3 has not seen it";
 
     // The same talk-group ID suppresses the tone checks of the pass; the stop memory is
@@ -131,8 +138,18 @@ TEST(ActivityLog, RepeatsOnlyNewAndStopMemory)
     PanelState t = talkGroup("12", 3, "02416 ", "2-5", "0856.2375 FM");
     EXPECT_EQ(ids.check(t, At).records.size(), 1);
     EXPECT_TRUE(ids.check(t, At).records.isEmpty());
+    PanelState toned = t; // the ID still valid, a subtone detected, nothing else in the way
+    toned.idShown = false;
+    toned.subtoneKind = 1;
+    toned.subtoneText = QStringLiteral("103.5");
+    for (const QString &r : ids.check(toned, At).records)
+        EXPECT_FALSE(r.startsWith(QStringLiteral("SUB"))) << "no SUB behind the same ID: " << r.toStdString();
     ids.clearStopMemory();
-    EXPECT_EQ(ids.check(t, At).records.size(), 1);
+    const QStringList both = ids.check(toned, At).records;
+    ASSERT_EQ(both.size(), 2) << both.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(both[0].startsWith(QStringLiteral("ID , 3 , 2-5 , 0856.2375 , 02416 ,")));
+    EXPECT_TRUE(both[1].startsWith(QStringLiteral("SUB , ")) && both[1].contains(QStringLiteral(" , 103.5 , ")))
+        << both[1].toStdString();
 
     // A tone is logged once per stop.
     ActivityLog tones;

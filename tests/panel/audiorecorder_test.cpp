@@ -166,6 +166,77 @@ TEST(AudioRecorder, MissingInputGivesOneMessageAndDisables)
               QStringLiteral("audio_id-02416_freq-0460.1250_Fire_-_EMS_Metro_2026-12-13_01-02-03_to_2026-12-13_01-02-09.wav"));
 }
 
+TEST(AudioRecorder, FileNamesKeepOnlyHarmlessCharacters)
+{
+    // Tags and IDs come from the scanner's display and the user's memory: any character.
+    struct Case
+    {
+        QString channelTag;
+        QString expected; // the channel tag's part of the name
+    };
+    const Case cases[] = {
+        {QStringLiteral("Fire / EMS"), QStringLiteral("Fire_-_EMS")},
+        {QStringLiteral("..\\..\\etc"), QStringLiteral("..-..-etc")},
+        {QStringLiteral("Who?*"), QStringLiteral("Who--")},
+        {QStringLiteral("\"Q\"<a>|b"), QStringLiteral("-Q--a--b")},
+        {QStringLiteral("Tab\there"), QStringLiteral("Tab-here")},
+        {QString::fromUtf8("Nul\0x", 5), QStringLiteral("Nul-x")},
+        {QStringLiteral("Bell\x07\x7f\u0085"), QStringLiteral("Bell---")},
+        {QStringLiteral("$(rm -rf)`x`"), QStringLiteral("$(rm_-rf)-x-")},
+        {QString::fromLatin1("K\xf6ln Fire (1)"), QString::fromLatin1("K\xf6ln_Fire_(1)")},
+        {QStringLiteral("#12 & Co., 100%"), QStringLiteral("#12_&_Co.,_100%")},
+    };
+    const QDateTime start(QDate(2026, 12, 13), QTime(1, 2, 3));
+    const QDateTime stop(QDate(2026, 12, 13), QTime(1, 2, 9));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.channelTag.toStdString());
+        EXPECT_EQ(AudioRecorder::fileName(QStringLiteral("0460.1250"), QString(), c.channelTag, QStringLiteral("Metro"),
+                                          start, stop),
+                  QStringLiteral("audio_freq-0460.1250_") + c.expected +
+                      QStringLiteral("_Metro_2026-12-13_01-02-03_to_2026-12-13_01-02-09.wav"));
+    }
+}
+
+TEST(AudioRecorder, AFailedRenameKeepsTheRecordingAndSaysWhere)
+{
+    QTemporaryDir dir;
+    ManualPanelClock clock;
+    auto owned = recorder(clock, std::make_unique<ClockSource>(clock));
+    AudioRecorder &r = *owned;
+    QStringList messages;
+    QObject::connect(&r, &AudioRecorder::message, [&](const QString &m) { messages << m; });
+    r.setSettings({1, 100, dir.path(), false});
+    r.setOn(true);
+    // The final name is taken by a folder with something in it: the rename cannot replace it.
+    const QString final = QStringLiteral("audio_freq-0155.0150_County_Dispatch_Police_2026-12-13_09-00-00_to_2026-12-13_"
+                                         "09-00-01.wav");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(final + QStringLiteral("/inside")));
+    runPattern(r, clock, {{0, 1000}}, 1500);
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("korvel-recording-*.wav")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Saving file failed, file name was: ") + dir.filePath(final)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("The recording was kept as: ") + dir.filePath(kept[0])))
+        << messages[0].toStdString();
+    EXPECT_EQ(r.lastSavedFile(), dir.filePath(kept[0]));
+    EXPECT_NEAR(double(readWav(dir.filePath(kept[0])).frames), 1.1 * 11025, 11025 * 0.05);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(final + QStringLiteral("/inside")))) << "nothing deleted";
+
+    // A file of the final name is replaced by the next recording of that name, in one step.
+    QTemporaryDir again;
+    QFile old(again.filePath(final));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    auto second = recorder(clock, std::make_unique<ClockSource>(clock));
+    second->setSettings({1, 100, again.path(), false});
+    second->setOn(true);
+    runPattern(*second, clock, {{0, 1000}}, 1500);
+    EXPECT_EQ(wavFiles(again.path()), QStringList({final}));
+    EXPECT_GT(readWav(again.filePath(final)).frames, 10000);
+}
+
 // The real input path: a PulseAudio daemon with a null sink, a tone played into it, recorded
 // from the sink's monitor through QAudioSource.
 TEST(AudioRecorder, RecordsAToneFromARealAudioServer)

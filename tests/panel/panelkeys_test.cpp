@@ -119,13 +119,73 @@ TEST(PanelKeys, LayoutFollowsModelAndMode)
     EXPECT_TRUE(bc785.modeLit[KeySearch] && bc785.modeLit[KeyHold]);
 }
 
+TEST(PanelKeys, DirectTuneSendsOnlyAWellFormedFrequencyInRange)
+{
+    // What a typed text sends. Nothing at all for a text that is no frequency or lies outside
+    // the scanner's range: "MA999" alone would already move the scanner off its channel.
+    enum Why { Sent, Malformed, OutOfRange, Empty };
+    struct Case
+    {
+        const char *typed;
+        const char *normalised;
+        QVector<QByteArray> sent;
+        Why why;
+    };
+    const Case cases[] = {
+        {"154.43", "0154.4300", {"MA999", "RF01544300"}, Sent},
+        {"154.431234", "0154.4312", {"MA999", "RF01544312"}, Sent}, // decimals beyond four are cut
+        {" 0851.0125 ", "0851.0125", {"MA999", "RF08510125"}, Sent},
+        {"25", "0025.0000", {"MA999", "RF00250000"}, Sent},
+        {"1300", "1300.0000", {"MA999", "RF13000000"}, Sent},
+        {"512.9875", "0512.9875", {"MA999", "RF05129875"}, Sent},
+        {"806", "0806.0000", {"MA999", "RF08060000"}, Sent},
+        {"960.5", "0960.5000", {"MA999", "RF09605000"}, Sent},
+        {"1240", "1240.0000", {"MA999", "RF12400000"}, Sent},
+        {"12345", "12345.000", {}, Malformed},
+        {"1.2.3", "0001.2.30", {}, Malformed},
+        {"1-5", "01-5.0000", {}, Malformed},
+        {"-154.43", "-154.4300", {}, Malformed},
+        {"154.-43", "0154.-430", {}, Malformed},
+        {"abc", "0abc.0000", {}, Malformed},
+        {"", "0000.0000", {}, Empty},
+        {"0.5", "0000.5000", {}, OutOfRange},
+        {"24.9999", "0024.9999", {}, OutOfRange},
+        {"1300.0001", "1300.0001", {}, OutOfRange},
+        {"513", "0513.0000", {}, OutOfRange},
+        {"805.9999", "0805.9999", {}, OutOfRange},
+        {"961", "0961.0000", {}, OutOfRange},
+        {"1239.9", "1239.9000", {}, OutOfRange},
+        {"9999", "9999.0000", {}, OutOfRange},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString n, problem;
+        EXPECT_EQ(tuneCommands(QString::fromLatin1(c.typed), &n, &problem), c.sent);
+        EXPECT_EQ(n, QString::fromLatin1(c.normalised));
+        switch (c.why) {
+        case Sent:
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            break;
+        case Malformed:
+            EXPECT_EQ(problem, QStringLiteral("Not tuned: \"%1\" is not a frequency; type MHz with one point, e.g. 154.4300.")
+                                   .arg(QString::fromLatin1(c.typed).trimmed()));
+            break;
+        case OutOfRange:
+            EXPECT_EQ(problem, QStringLiteral("Not tuned: %1 MHz is outside the scanner's range (25-512, 806-960, 1240-1300 MHz).")
+                                   .arg(QString::fromLatin1(c.normalised)));
+            break;
+        case Empty:
+            EXPECT_EQ(problem, QStringLiteral("Not tuned: type a frequency in MHz, e.g. 154.4300."));
+            break;
+        }
+    }
+}
+
 TEST(PanelKeys, TuneToggleAndEncryption)
 {
     QString n;
     EXPECT_EQ(tuneCommands(QStringLiteral("154.43"), &n), QVector<QByteArray>({"MA999", "RF01544300"}));
     EXPECT_EQ(n, QStringLiteral("0154.4300"));
-    EXPECT_EQ(tuneCommands(QStringLiteral("0.5"), &n), QVector<QByteArray>({"MA999", "RF00005000"}));
-    EXPECT_TRUE(tuneCommands(QStringLiteral("abc"), &n).isEmpty());
 
     std::array<bool, 10> banks{};
     banks[0] = banks[2] = true;

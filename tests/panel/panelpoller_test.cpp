@@ -1,5 +1,10 @@
 #include "panelfixture.h"
 
+#include "panel/activitylog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace korvel;
@@ -151,6 +156,92 @@ TEST(PanelPoller, KeepRetryingNeverGivesUpAndRecovers)
     EXPECT_FALSE(f.poller->state().modeCode.isEmpty());
 }
 
+namespace {
+
+// A port that never opens, as a missing, forbidden or busy device.
+class UnopenablePort : public LinePort
+{
+public:
+    UnopenablePort(QString name, bool unavailable) : m_name(std::move(name)), m_unavailable(unavailable) {}
+    bool open(int) override
+    {
+        ++opens;
+        return false;
+    }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    QString portName() const override { return m_name; }
+    QString errorString() const override { return QStringLiteral("Input/output error"); }
+    bool deviceUnavailable() const override { return m_unavailable; }
+    void write(const QByteArray &) override {}
+    QByteArray readAll() override { return {}; }
+    bool waitForReadyRead(int) override { return false; }
+    int opens = 0;
+
+private:
+    QString m_name;
+    bool m_unavailable;
+};
+
+} // namespace
+
+TEST(PanelPoller, APortThatDoesNotOpenIsReportedOnceWithItsCause)
+{
+    const QString inUse = QStringLiteral("WARNING: Comport is already used by another application.");
+    const QString denied = QStringLiteral("Permission denied: /dev/null cannot be opened by your user.");
+    const QString missing = QStringLiteral("The port /dev/ttyKORVEL9 does not exist. Check that the scanner's cable is "
+                                           "plugged in and choose the port in the communication setup.");
+    const QString noCommunication = QStringLiteral("No communication, check baudrate, comsettings. Press HOLD to try again.");
+    struct Case
+    {
+        const char *device;
+        bool unavailable;
+        bool forbidden;
+        bool keepRetrying;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"/dev/null", true, false, false, {inUse, noCommunication}},
+        {"/dev/null", true, false, true, {inUse}},
+        {"/dev/null", true, true, true, {denied}},
+        {"/dev/ttyKORVEL9", true, false, true, {missing}},
+        {"/dev/ttyKORVEL9", true, false, false, {missing, noCommunication}},
+        {"/dev/null", false, false, true, {QStringLiteral("The port /dev/null could not be opened: Input/output error")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 unavailable=%2 forbidden=%3 keep=%4")
+                         .arg(QString::fromLatin1(c.device))
+                         .arg(int(c.unavailable))
+                         .arg(int(c.forbidden))
+                         .arg(int(c.keepRetrying))
+                         .toStdString());
+        UnopenablePort port(QString::fromLatin1(c.device), c.unavailable);
+        ManualPanelClock clock;
+        PanelConfig config;
+        config.commandDelayMs = 25;
+        config.keepRetrying = c.keepRetrying;
+        PanelPoller poller(port, config, &clock);
+        poller.setManualDriving(true);
+        poller.setPermissionCheck([&c, denied](const QString &) { return c.forbidden ? denied : QString(); });
+        QStringList said;
+        QObject::connect(&poller, &PanelPoller::message, [&](const QString &m) { said << m; });
+        poller.start();
+        // Two minutes: the retries reopen the port again and again.
+        for (qint64 next = poller.nextDueMs(); next >= 0 && next <= 120000; next = poller.nextDueMs()) {
+            clock.setMs(std::max(next, clock.nowMs()));
+            poller.process();
+        }
+        EXPECT_GE(port.opens, 21);
+        EXPECT_EQ(said, c.said);
+        EXPECT_FALSE(poller.answered());
+        // A new start says it again, once.
+        poller.close();
+        said.clear();
+        poller.start();
+        EXPECT_EQ(said, QStringList({c.said.first()}));
+    }
+}
+
 TEST(PanelPoller, ReplyInPiecesIsDecodedWhenComplete)
 {
     PanelFixture f;
@@ -216,6 +307,20 @@ TEST(PanelPoller, KeysTuneAndToggles)
     EXPECT_EQ(f.poller->state().frequency, QStringLiteral("0154.4312"));
     EXPECT_FALSE(f.poller->state().searchBanks[2]);
     EXPECT_TRUE(f.poller->state().searchBanks[0]);
+
+    // Typed nonsense leaves the scanner alone; the status line says why until the mode text
+    // takes it back after a while.
+    f.sim->clearTranscript();
+    f.poller->tune(QStringLiteral("1-5"));
+    EXPECT_EQ(f.poller->state().statusText,
+              QStringLiteral("Not tuned: \"1-5\" is not a frequency; type MHz with one point, e.g. 154.4300."));
+    f.runFor(PanelPoller::NoticeMs - 500);
+    for (const QByteArray &c : f.commands())
+        EXPECT_FALSE(c.startsWith("MA") || c.startsWith("RF")) << c.constData();
+    EXPECT_TRUE(f.poller->state().statusText.startsWith(QStringLiteral("Not tuned:")));
+    EXPECT_EQ(f.poller->state().frequency, QStringLiteral("0154.4312")) << "still on the last tuned frequency";
+    f.runFor(1500);
+    EXPECT_EQ(f.poller->state().statusText, QStringLiteral("VFO"));
     f.sim->clearTranscript();
     f.poller->pressFunctionKey(FnClr); // only in manual mode
     f.runFor(200);
@@ -264,4 +369,106 @@ TEST(PanelPoller, AutoResumeAfterTheChosenDelay)
     // The scanner skipped the transmission and scans on.
     f.runFor(1000);
     EXPECT_TRUE(f.poller->state().fastPoll);
+}
+
+TEST(PanelPoller, AutoResumeAlsoFiresOnAFrequencyOnlyLogNewLeavesUnlogged)
+{
+    // 155.0150, 155.4750, then 155.0150 again for half a minute: with "Only Log new" the third
+    // stop is not logged, and auto resume must still skip it after five seconds.
+    PanelFixture f;
+    f.sim->setChannel(1, panelChannel(1550150, "Dispatch", 0, 0));
+    f.sim->setChannel(2, panelChannel(1554750, "NLEEC", 0, 0));
+    f.sim->setScanBank(0, true);
+    auto on = [](int start, int duration, qint64 frequency) {
+        SimTransmission t;
+        t.startS = start;
+        t.durationS = duration;
+        t.frequency = frequency;
+        return t;
+    };
+    f.panelSim().setActivity({on(3, 2, 1550150), on(7, 2, 1554750), on(11, 30, 1550150)});
+    ActivityLog log;
+    ActivityOptions options;
+    options.onlyNew = true;
+    log.setOptions(options);
+    connectActivityLog(*f.poller, log);
+    f.poller->setAutoResume(true, 5);
+    f.poller->start();
+    f.runUntil(12500);
+    ASSERT_TRUE(f.poller->state().busy);
+    ASSERT_EQ(f.poller->state().frequency, QStringLiteral("0155.0150"));
+    EXPECT_EQ(log.rowCount(), 2) << "the third stop is on a frequency logged before";
+    f.sim->clearTranscript();
+    f.runUntil(16000);
+    EXPECT_FALSE(f.commands().contains("KEY00")) << "not before five seconds";
+    f.runUntil(20000);
+    EXPECT_EQ(countOf(f.commands(), "KEY00"), 1);
+    EXPECT_EQ(log.rowCount(), 2);
+}
+
+TEST(PanelPoller, TheModelComesFromTheSiReplyAndVersionIniKeepsIt)
+{
+    // The communication setup may name another model than the one on the line: SI decides,
+    // and the keys follow (AIR/STEP only on the UBC3300, the volume knob on the 296 class).
+    struct Case
+    {
+        Model onTheLine;
+        Model configured;
+        const char *serviceCaption;
+        bool volumeKnob;
+    };
+    const Case cases[] = {
+        {Model::BC250D, Model::BC785D, "SERVICE", false},
+        {Model::BC296D, Model::BC785D, "SERVICE", true},
+        {Model::UBC3300, Model::BC785D, "AIR/STEP", true},
+        {Model::BC785D, Model::UBC3300, "SERVICE", false},
+        {Model::BC796D, Model::BC250D, "SERVICE", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(modelName(c.onTheLine).toStdString());
+        QTemporaryDir home;
+        const QString versionIni = home.filePath(QStringLiteral("version.ini"));
+        QFile old(versionIni);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("VR 0.99\r\nSI OLD\r\nsecond line\r\n");
+        old.close();
+        PanelConfig config;
+        config.versionFile = versionIni;
+        PanelFixture f(c.onTheLine, config);
+        // The fixture configures the model on the line; the settings name another one.
+        f.poller = std::make_unique<PanelPoller>(f.port, [&] {
+            PanelConfig other = config;
+            other.model = c.configured;
+            other.commandDelayMs = 25;
+            return other;
+        }(), &f.clock);
+        f.poller->setManualDriving(true);
+        EXPECT_EQ(f.poller->state().model.model, c.configured);
+        f.poller->start();
+        f.runFor(1500);
+        EXPECT_EQ(f.poller->state().model.model, c.onTheLine);
+        const KeyLayout keys = keyLayout(f.poller->state());
+        EXPECT_EQ(keys.modeCaption[KeyService], QString::fromLatin1(c.serviceCaption));
+        EXPECT_EQ(keys.volumeKnob, c.volumeKnob);
+        // version.ini: the reply to VR and SI on one line, the old content gone.
+        QFile ini(versionIni);
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        EXPECT_TRUE(text.startsWith("VR ")) << text.constData();
+        EXPECT_TRUE(text.endsWith(" SI " + modelName(c.onTheLine).toLatin1() + "\r\n")) << text.constData();
+        EXPECT_EQ(text.count('\n'), 1) << text.constData();
+    }
+
+    // A scanner that does not answer leaves the configured model and an empty version.ini.
+    QTemporaryDir home;
+    PanelConfig config;
+    config.versionFile = home.filePath(QStringLiteral("version.ini"));
+    PanelFixture f(Model::BC296D, config);
+    f.sim->goSilent();
+    f.poller->start();
+    f.runFor(1500);
+    EXPECT_EQ(f.poller->state().model.model, Model::BC296D);
+    QFile ini(config.versionFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), QByteArray("\r\n"));
 }

@@ -151,6 +151,19 @@ TEST(PanelWindow, ShowsTheScannerAndDrivesItsKeys)
     EXPECT_EQ(f.commandsSince(mark), QByteArrayList({"MA999", "RF01544300"}));
     f.runUntil(10000);
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("statusLine"))->text(), QStringLiteral("VFO"));
+    // Nonsense sends nothing, stays in the box to be mended and is explained on the status line.
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("1.2.3"));
+    mark = f.sim->commands().size();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), QStringLiteral("1.2.3"));
+    f.runUntil(11000);
+    for (const QByteArray &c : f.commandsSince(mark))
+        EXPECT_FALSE(c.startsWith("MA") || c.startsWith("RF")) << c.constData();
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("statusLine"))->text(),
+              QStringLiteral("Not tuned: \"1.2.3\" is not a frequency; type MHz with one point, e.g. 154.4300."));
+    f.runUntil(16000);
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("statusLine"))->text(), QStringLiteral("VFO"));
 
     // A double-click on scan bank 3 adds it.
     mark = f.sim->commands().size();
@@ -166,20 +179,20 @@ TEST(PanelWindow, ShowsTheScannerAndDrivesItsKeys)
 
     // MENU: the menu layout.
     QTest::mouseClick(w.modeKey(KeyMenu), Qt::LeftButton);
-    f.runUntil(12000);
+    f.runFor(2000);
     EXPECT_EQ(w.modeKey(KeyMenu)->text(), QStringLiteral("BACK"));
     EXPECT_EQ(w.modeKey(KeyManual)->text(), QStringLiteral("EXIT MENU"));
     EXPECT_FALSE(w.modeKey(KeyScan)->isVisible());
     EXPECT_FALSE(w.functionKey(FnPri)->isVisible());
     mark = f.sim->commands().size();
     QTest::mouseClick(w.modeKey(KeyManual), Qt::LeftButton);
-    f.runUntil(12300);
+    f.runFor(300);
     QByteArrayList keys;
     for (const QByteArray &c : f.commandsSince(mark))
         if (c.startsWith("KEY"))
             keys << c;
     EXPECT_EQ(keys, QByteArrayList({"KEY01", "KEY07"}));
-    f.runUntil(14000);
+    f.runFor(1700);
     EXPECT_EQ(w.modeKey(KeyManual)->text(), QStringLiteral("MANUAL"));
 
     w.close();
@@ -191,7 +204,7 @@ TEST(PanelWindow, ShowsTheScannerAndDrivesItsKeys)
     EXPECT_EQ(f.env.readHomeFile(QStringLiteral("audio.ini")),
               QStringLiteral("Krv-VFO ini data v1.00\r\n[setup]\r\nqual=0\r\ndelay=100\r\ntrigger=0\r\n"));
     const int after = f.sim->commands().size();
-    f.runUntil(20000);
+    f.runFor(6000);
     EXPECT_EQ(f.sim->commands().size(), after) << "nothing is sent after closing";
 }
 
@@ -283,17 +296,105 @@ TEST(PanelWindow, StatusWindowStandsInForTheMinimisedPanel)
     w.showNormal();
     EXPECT_FALSE(st->isVisible());
 
-    // Moved by the user, then "X": the panel is back, the place is kept in vfo.ini.
+    // Dragged by the user, then "X": the panel is back; the window comes back where it was
+    // dragged to, and vfo.ini keeps that place.
     w.showMinimized();
     ASSERT_TRUE(st->isVisible());
-    st->move(100, 120);
+    const QPoint corner = st->pos();
+    QTest::mousePress(st, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseMove(st, QPoint(8 - 300, 8 - 200));
+    QTest::mouseRelease(st, Qt::LeftButton, {}, QPoint(8 - 300, 8 - 200));
+    const QPoint dragged = corner - QPoint(300, 200);
+    ASSERT_EQ(st->pos(), dragged);
     QTest::mouseClick(st->findChild<QWidget *>(QStringLiteral("statusClose")), Qt::LeftButton);
     EXPECT_FALSE(st->isVisible());
     EXPECT_FALSE(w.isMinimized());
+    w.showMinimized();
+    ASSERT_TRUE(st->isVisible());
+    EXPECT_EQ(st->pos(), dragged);
+    w.showNormal();
 
     w.close();
     const QString vfo = f.env.readHomeFile(QStringLiteral("vfo.ini"));
-    EXPECT_TRUE(vfo.contains(QStringLiteral("[statuswindow]\r\nleft=1500\r\ntop=1800\r\ncustom=0\r\n"))) << qPrintable(vfo);
+    EXPECT_TRUE(vfo.contains(QStringLiteral("[statuswindow]\r\nleft=%1\r\ntop=%2\r\ncustom=1\r\n")
+                                 .arg(dragged.x() * 15)
+                                 .arg(dragged.y() * 15)))
+        << qPrintable(vfo);
+}
+
+TEST(PanelWindow, ApplyRecoloursBusyAndTheSignalBar)
+{
+    // Custom colours stored from an earlier session.
+    WindowFixture f(Model::BC785D, [](TestEnv &env) {
+        env.writeHomeFile(QStringLiteral("vfo.ini"), {"[color]", "custom= 1"});
+        PanelAppearance look;
+        look.foreground = QColor(0xff, 0xa0, 0x00);
+        look.background = QColor(0x10, 0x20, 0x30);
+        writePanelAppearance(env.session.paths, look);
+    });
+    PanelWindow &w = *f.window;
+    w.show();
+    w.start();
+    f.runUntil(6000); // busy on the transmission
+    auto *busy = w.findChild<QLabel *>(QStringLiteral("busyIndicator"));
+    auto *signal = w.findChild<QProgressBar *>(QStringLiteral("signalBar"));
+    ASSERT_TRUE(busy->property("busy").toBool());
+    EXPECT_TRUE(busy->styleSheet().contains(QStringLiteral("color: #ffa000; background: #102030;")))
+        << busy->styleSheet().toStdString();
+    EXPECT_TRUE(signal->styleSheet().contains(QStringLiteral("::chunk { background: #ffa000; }")))
+        << signal->styleSheet().toStdString();
+    EXPECT_TRUE(signal->styleSheet().contains(QStringLiteral("QProgressBar { background: #102030;")));
+
+    // "Default" and the box off: cyan on black everywhere, BUSY and the bar included.
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Default"))
+            b->click();
+    w.findChild<QPushButton *>(QStringLiteral("applyColours"))->click();
+    EXPECT_TRUE(busy->styleSheet().contains(QStringLiteral("color: #00ffff; background: #000000;")))
+        << busy->styleSheet().toStdString();
+    EXPECT_TRUE(signal->styleSheet().contains(QStringLiteral("::chunk { background: #00ffff; }")));
+    f.runUntil(12000); // the transmission is over
+    EXPECT_FALSE(busy->property("busy").toBool());
+    EXPECT_FALSE(busy->styleSheet().contains(QStringLiteral("color: #00ffff;"))) << "dark while the squelch is closed";
+    EXPECT_TRUE(busy->styleSheet().contains(QStringLiteral("background: #000000;")));
+}
+
+TEST(PanelWindow, ShowsTheTagOfTheTalkGroupInIdSearch)
+{
+    // Bank 2 a Motorola system whose ID list names 02416 "Engine 7"; the scanner searches its IDs.
+    WindowFixture f(Model::BC785D, [](TestEnv &env) {
+        env.session.image.trunkType[1] = QStringLiteral("1");
+        env.session.image.idEntries[1][3][0] = QStringLiteral("02416");
+        env.session.image.idEntries[1][3][1] = QStringLiteral("Engine 7");
+    });
+    f.sim->setChannel(101, panelChannel(8510125, "Fire Main", 0, 0));
+    f.sim->setTrunkType(1, 1);
+    f.sim->setScanBank(0, false);
+    f.sim->setScanBank(1, true);
+    SimTransmission call;
+    call.startS = 4;
+    call.durationS = 4;
+    call.frequency = 8510125;
+    call.tone = SimTransmission::TalkGroup;
+    call.toneText = "02416";
+    f.sim->module<PanelSimModule>()->setActivity({call});
+    PanelWindow &w = *f.window;
+    w.show();
+    w.start();
+    f.runUntil(1000);
+    QTest::mouseClick(w.modeKey(KeyTrunk), Qt::LeftButton);
+    f.runUntil(1500);
+    QTest::mouseClick(w.modeKey(KeySearch), Qt::LeftButton);
+    auto *tag = w.findChild<QLabel *>(QStringLiteral("idTagIndicator"));
+    ASSERT_NE(tag, nullptr);
+    f.runUntil(3500);
+    EXPECT_TRUE(tag->text().isEmpty()) << "no talk-group yet";
+    f.runUntil(6500);
+    EXPECT_EQ(w.poller().state().modeCode, QStringLiteral("10"));
+    EXPECT_EQ(w.poller().state().talkGroupId.trimmed(), QStringLiteral("02416"));
+    EXPECT_EQ(tag->text(), QStringLiteral("ID TAG: Engine 7"));
+    f.runUntil(12000);
+    EXPECT_TRUE(tag->text().isEmpty()) << "gone with the talk-group";
 }
 
 TEST(PanelWindow, StatusWindowPlaces)

@@ -163,7 +163,7 @@ int main(int argc, char **argv)
         QStringLiteral("N"));
     const QCommandLineOption activity(QStringLiteral("activity"),
                                       QStringLiteral("Transmissions on the air, one per line: "
-                                                     "START_S DURATION_S FREQUENCY_MHZ [CTCSS:nnn.n | DCS:nnn | TGID:text]."),
+                                                     "START_S DURATION_S FREQUENCY_MHZ [CTCSS:nnn.n | DCS:nnn | TGID:id] [ENC] [P25] [NEW]."),
                                       QStringLiteral("FILE"));
     const QCommandLineOption garbleMatch(
         QStringLiteral("garble-match"),
