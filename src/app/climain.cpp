@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -10,6 +11,24 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // --version, and an option where the command belongs: one line, no usage text.
+    {
+        QStringList rest = args;
+        QStringList values;
+        QString error;
+        for (const char *option : {"--home", "--user-config", "--model", "--set"})
+            korvel::cliTakeOption(rest, QLatin1String(option), &values, &error);
+        if (error.isEmpty() && !rest.isEmpty() && rest[0] == QLatin1String("--version")) {
+            std::printf("korvel-cli %s\n", KORVEL_VERSION);
+            return 0;
+        }
+        if (error.isEmpty() && !rest.isEmpty() && rest[0].startsWith(QLatin1Char('-')) &&
+            rest[0] != QLatin1String("--help") && rest[0] != QLatin1String("-h")) {
+            std::fprintf(stderr, "korvel-cli: Unknown option: %s (see korvel-cli --help)\n",
+                         qPrintable(rest[0]));
+            return 2;
+        }
+    }
     // Commands that draw (print) need fonts, so a GUI application; it renders offscreen unless
     // the caller chose a platform.
     const korvel::CliCommand *command = korvel::cliCommandOf(args);

@@ -1,5 +1,5 @@
 // korvel: the memory manager's window.
-//   korvel [--home DIR] [--user-config DIR] [--no-splash] [FILE.mem]
+//   korvel [--home DIR] [--user-config DIR] [--no-splash] [--help] [--version] [FILE.mem]
 
 #include "dialogfilechooser.h"
 #include "messageboxprompter.h"
@@ -15,22 +15,29 @@ using namespace korvel;
 
 int main(int argc, char **argv)
 {
+    // The command line is read before QApplication exists: help, version and a bad option
+    // are answered without a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions options = parseStartOptions(arguments);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "korvel: %s (see korvel --help)\n", qPrintable(options.error));
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(startHelpText()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("korvel %s\n", KORVEL_VERSION);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvel"));
     QApplication::setApplicationVersion(QStringLiteral(KORVEL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("korvel"));
-
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        std::printf("Usage: korvel [--home DIR] [--user-config DIR] [--no-splash] [FILE.mem]\n");
-        return 0;
-    }
-    const StartOptions options = parseStartOptions(arguments);
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "korvel: %s\n", qPrintable(options.error));
-        return 2;
-    }
 
     Session session;
     session.paths = AppPaths::resolve(options.home, options.userConfig);

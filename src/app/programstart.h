@@ -17,12 +17,20 @@ struct StartOptions
     QString userConfig; // --user-config DIR
     QString file;       // FILE.mem, opened once the window shows
     bool splash = true;
+    bool help = false;    // --help, -h
+    bool version = false; // --version
     QString error; // a message when the arguments are not understood
 };
 
 // Arguments without the program name: "--home DIR", "--home=DIR", "--user-config DIR",
-// "--user-config=DIR", "--no-splash" and one optional file.
+// "--user-config=DIR", "--no-splash", "--help", "-h", "--version", "--" (what follows is a
+// file) and one optional file. Qt's own options ("-platform NAME", "-style=NAME", ...) are
+// left for QApplication, so the arguments can be read before it exists: --help, --version
+// and a bad option need no display.
 StartOptions parseStartOptions(const QStringList &arguments);
+
+// The text of "korvel --help".
+QString startHelpText();
 
 // Loads the settings (false when the program must end: the message has been shown), shows the
 // splash, reads the program-folder data, then builds and shows the main window. The session's

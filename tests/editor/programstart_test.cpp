@@ -31,6 +31,10 @@ TEST(StartOptions, ParsesFoldersFileAndErrors)
         {{"--home"}, "", "", "", true, true},
         {{"--bogus"}, "", "", "", true, true},
         {{"a.mem", "b.mem"}, "", "", "a.mem", true, true},
+        // Qt's own options stay QApplication's, values and all; "--" ends the options.
+        {{"-platform", "offscreen", "-style=fusion", "--reverse", "a.mem"}, "", "", "a.mem", true, false},
+        {{"--", "-odd.mem"}, "", "", "-odd.mem", true, false},
+        {{"--help", "--version"}, "", "", "", true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -41,6 +45,14 @@ TEST(StartOptions, ParsesFoldersFileAndErrors)
         EXPECT_EQ(o.splash, c.splash);
         EXPECT_EQ(!o.error.isEmpty(), c.error);
     }
+}
+
+TEST(StartOptions, HelpAndVersionAreSeenAnywhere)
+{
+    EXPECT_TRUE(parseStartOptions({QStringLiteral("a.mem"), QStringLiteral("-h")}).help);
+    EXPECT_FALSE(parseStartOptions({QStringLiteral("a.mem")}).help);
+    EXPECT_TRUE(parseStartOptions({QStringLiteral("--no-splash"), QStringLiteral("--version")}).version);
+    EXPECT_FALSE(parseStartOptions({QStringLiteral("--"), QStringLiteral("--version")}).version);
 }
 
 class ProgramStart : public ::testing::Test

@@ -110,10 +110,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("korvel-scanner-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVEL_VERSION));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("A simulated scanner behind a pseudo-terminal."));
-    p.addHelpOption();
+    p.setApplicationDescription(QStringLiteral(
+        "A simulated scanner behind a pseudo-terminal. The first line of output is the device;\n"
+        "the scanner serves until SIGINT or SIGTERM."));
+    const QCommandLineOption helpOption = p.addHelpOption();
+    const QCommandLineOption versionOption = p.addVersionOption();
     const QCommandLineOption model(QStringLiteral("model"),
                                    QStringLiteral("BC250D, BC296D, BC785D, BC796D or UBC3300."),
                                    QStringLiteral("M"));
@@ -185,7 +189,13 @@ int main(int argc, char **argv)
                           silentAfter, delay, turnaround, split, splitPause, garbleOpt, noCr, garbleMatch,
                           lateMatch, refuseMatch, forgetMatch, activity})
         p.addOption(o);
-    p.process(app);
+    // A bad command line is one line on standard error and status 2.
+    if (!p.parse(QCoreApplication::arguments()))
+        return fail(p.errorText());
+    if (p.isSet(helpOption) || p.optionNames().contains(QStringLiteral("help-all")))
+        p.showHelp(0);
+    if (p.isSet(versionOption))
+        p.showVersion();
 
     Model m;
     if (!p.isSet(model) || !modelFromName(p.value(model), &m))
