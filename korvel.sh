@@ -6,6 +6,8 @@
 #                       the same in its own folder (build-sanitize/) with AddressSanitizer and
 #                       UndefinedBehaviorSanitizer; any report fails the test it comes from
 #   ./korvel.sh bench   install, build and run the benchmarks
+#   ./korvel.sh package install, build the programs (build-package/, no tests) and make the
+#                       Debian package korvel_<version>_<arch>.deb there with CPack
 #   ./korvel.sh fuzz    install clang if missing, build the fuzz harnesses (build-fuzz/) and
 #                       run each for a minute (KORVEL_FUZZ_SECONDS; KORVEL_FUZZ_HARNESSES picks
 #                       some); findings go to build-fuzz/findings/<harness>/
@@ -36,6 +38,8 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+  # Precompiled headers: ccache hits only when it may ignore their defines and time stamps.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
 
 configure_and_build() {
@@ -73,6 +77,14 @@ case "${1:-}" in
     configure_and_build -DKORVEL_BUILD_BENCH=ON
     for b in "$build"/bench/bench_*; do "$b"; done
     ;;
+  package)
+    install_packages
+    build=${KORVEL_PACKAGE_BUILD_DIR:-$here/build-package}
+    # The build type of every build here: optimised, and CPack strips the debug information.
+    configure_and_build -DKORVEL_BUILD_TESTS=OFF
+    (cd "$build" && cpack -G DEB)
+    ls "$build"/korvel_*.deb
+    ;;
   fuzz)
     install_packages
     if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null | grep -q 'install ok installed'; then
@@ -109,7 +121,7 @@ case "${1:-}" in
     exit "$found"
     ;;
   *)
-    echo "usage: $0 start|test [--sanitize]|bench|fuzz" >&2
+    echo "usage: $0 start|test [--sanitize]|bench|package|fuzz" >&2
     exit 2
     ;;
 esac
