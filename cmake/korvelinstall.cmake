@@ -66,17 +66,19 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "memory editor for Uniden BC250D, BC296D, BC785D, BC796D and UBC3300 scanners")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Korvel keeps a complete copy of a scanning receiver's programmable memory (ten banks of 100 \
-channels, bank tags, priority channels, trunk systems, talk-group ID lists and search ranges) \
-in a spreadsheet-like editor, stores it in MEM files, and reads and writes the scanner over \
-its RS-232 line with the scanner's remote-control command set. It works with the Uniden \
-BC250D, BC296D, BC785D, BC796D and UBC3300.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Korvel keeps a complete copy of a scanning receiver's programmable memory
+(ten banks of 100 channels, bank tags, priority channels, trunk systems,
+talk-group ID lists and search ranges) in a spreadsheet-like editor, stores
+it in MEM files, and reads and writes the scanner over its RS-232 line with
+the scanner's remote-control command set. It works with the Uniden BC250D,
+BC296D, BC785D, BC796D and UBC3300.
 .
-It also offers a virtual control panel with an activity log and audio recording, imports \
-from the RadioReference online database, other MEM files, Icom clone files and CSV files, \
-CSV export and printed listings. korvel-cli runs the same operations from the command line \
-and korvel-scanner-sim simulates a scanner on a pseudo-terminal.")
+It also offers a virtual control panel with an activity log and audio
+recording, imports from the RadioReference online database, other MEM
+files, Icom clone files and CSV files, CSV export and printed listings.
+korvel-cli runs the same operations from the command line, and
+korvel-scanner-sim simulates a scanner on a pseudo-terminal.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

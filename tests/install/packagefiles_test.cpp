@@ -236,3 +236,49 @@ TEST(PackageFiles, CompletionCompletesCommandsOptionsAndValues)
         EXPECT_EQ(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.expected) << r.out.toStdString();
     }
 }
+
+TEST(PackageFiles, DebianPackageShipsTheFilesWithItsFields)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ProgramRun cpack = runProgram(QStringLiteral(KORVEL_CPACK_COMMAND),
+                                        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                                         QStringLiteral("--config"), builtFile(QStringLiteral("CPackConfig.cmake"))},
+                                        {}, 180000);
+    ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
+    const QString arch = runProgram(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
+    const QString deb = out.filePath(QStringLiteral("korvel_" KORVEL_VERSION "_") + arch + QStringLiteral(".deb"));
+    ASSERT_TRUE(QFileInfo::exists(deb)) << cpack.out.toStdString();
+
+    const ProgramRun fields = runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb});
+    ASSERT_EQ(fields.exitCode, 0) << fields.err.toStdString();
+    auto field = [&](const char *name) {
+        const QRegularExpression re(QStringLiteral("(?m)^") + QLatin1String(name) + QStringLiteral(": (.*)$"));
+        return re.match(fields.out).captured(1);
+    };
+    EXPECT_EQ(field("Package"), QStringLiteral("korvel"));
+    EXPECT_EQ(field("Version"), QStringLiteral(KORVEL_VERSION));
+    EXPECT_EQ(field("Architecture"), arch);
+    EXPECT_EQ(field("Section"), QStringLiteral("hamradio"));
+    EXPECT_TRUE(field("Maintainer").contains(QRegularExpression(QStringLiteral("^[^<]+ <[^>]+@[^>]+>$"))))
+        << field("Maintainer").toStdString();
+    // The libraries come from the binaries; the platform plugin is loaded at run time.
+    const QString depends = field("Depends");
+    for (const char *package : {"libqt6core6", "libqt6widgets6", "libqt6serialport6", "libc6", "qt6-qpa-plugins"})
+        EXPECT_TRUE(depends.contains(QLatin1String(package))) << package << " in " << depends.toStdString();
+    for (const char *model : {"BC250D", "BC296D", "BC785D", "BC796D", "UBC3300"})
+        EXPECT_TRUE(fields.out.contains(QLatin1String(model))) << "the description names " << model;
+
+    const ProgramRun contents = runProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
+    ASSERT_EQ(contents.exitCode, 0) << contents.err.toStdString();
+    for (const QString &file : shippedFiles())
+        EXPECT_TRUE(contents.out.contains(QStringLiteral(" ./usr/") + file + QLatin1Char('\n'))) << file.toStdString();
+    // Owned by root and readable by all, programs executable.
+    for (const QString &line : contents.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(line.contains(QLatin1String(" root/root "))) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QLatin1String("-rw-r--r--")) || line.startsWith(QLatin1String("-rwxr-xr-x")) ||
+                    line.startsWith(QLatin1String("drwxr-xr-x")))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(contents.out.contains(QRegularExpression(QStringLiteral("(?m)^-rwxr-xr-x .* \\./usr/bin/korvel-cli$"))));
+}
