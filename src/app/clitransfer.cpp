@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "core/tablecheck.h"
 #include "link/portfactory.h"
+#include "link/scannerrecord.h"
 #include "link/transferjob.h"
 #include "search/searchtransfer.h"
 #include "trunk/trunktransfer.h"
@@ -64,6 +65,9 @@ struct CliTransfer
     TransferRequest request;
     QString merge;
     bool yes = false;
+    bool fast = false;       // the reply-paced link
+    bool changed = false;    // send: only what changed since the record
+    bool intoRecord = false; // read: refresh the record, write no document
     QString file;
     DataPhases phases = cliDataPhases();
 };
@@ -147,6 +151,8 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
         } else if (a == QLatin1String("--delay")) {
             if (!number(&out->delay, 0, 5000))
                 return false;
+        } else if (a == QLatin1String("--fast")) {
+            out->fast = true;
         } else if (a == QLatin1String("--all")) {
             out->request.option = RangeOption::AllBanks;
             ++options;
@@ -176,6 +182,10 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
             out->yes = true;
         } else if (!reading && a == QLatin1String("--verify")) {
             out->request.verify = true;
+        } else if (!reading && a == QLatin1String("--changed")) {
+            out->changed = true;
+        } else if (reading && a == QLatin1String("--into-record")) {
+            out->intoRecord = true;
         } else if (a.startsWith(QLatin1String("--")) || !out->file.isEmpty()) {
             *error = QStringLiteral("Unexpected argument: ") + a;
             return false;
@@ -190,11 +200,22 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
         out->request.option = RangeOption::AllBanks;
         options = 1;
     }
+    // "Only what changed" looks at every bank.
+    if (out->changed && options == 0) {
+        out->request.option = RangeOption::AllBanks;
+        options = 1;
+    }
     if (out->port.isEmpty())
         *error = QStringLiteral("--port DEV is required");
+    else if (out->changed && out->request.option != RangeOption::AllBanks)
+        *error = QStringLiteral("--changed looks at every bank: leave out --bank and --range");
+    else if (out->intoRecord && !out->merge.isEmpty())
+        *error = QStringLiteral("--into-record writes no document: leave out --merge");
+    else if (out->intoRecord && !out->file.isEmpty())
+        *error = QStringLiteral("--into-record writes no document: leave out ") + out->file;
     else if (options != 1)
         *error = QStringLiteral("Give one of --all, --bank N, --range FIRST LAST");
-    else if (out->file.isEmpty())
+    else if (out->file.isEmpty() && !out->intoRecord)
         *error = reading ? QStringLiteral("Name the MEM file to write")
                          : QStringLiteral("Name the MEM file to send");
     // As in the dialog: the trunk IDs and settings go bank by bank, so they need all banks or
@@ -210,10 +231,10 @@ int usage(const QString &error, bool reading)
     printErr(error);
     printErr(
         reading
-            ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                             "--range FIRST LAST) [--data LIST] [--merge FILE] OUT.mem")
-            : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] (--all | --bank N | "
-                             "--range FIRST LAST) [--data LIST] [--yes] [--verify] IN.mem"));
+            ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] [--fast] (--all | --bank N | "
+                             "--range FIRST LAST) [--data LIST] ([--merge FILE] OUT.mem | --into-record)")
+            : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] [--fast] (--all | --bank N | "
+                             "--range FIRST LAST | --changed) [--data LIST] [--yes] [--verify] IN.mem"));
     return ExitUsage;
 }
 
@@ -233,6 +254,8 @@ int reportStatus(TransferReport &report, Outcome o)
 {
     if (o == Outcome::Stopped)
         report.setInterrupted(QStringLiteral("stopped"));
+    for (const QString &note : report.notes())
+        printErr(note);
     if (!report.incomplete())
         return 0;
     for (const QString &line : report.failureLines())
@@ -250,6 +273,8 @@ Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, T
         s.baud = c.baud;
     if (c.delay > 0)
         s.delay1 = c.delay;
+    if (c.fast)
+        s.fastlink = 1;
     data.image = session.image;
     data.settings = s;
     auto port = createLinePort(c.port);
@@ -264,6 +289,7 @@ Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, T
     const Outcome o = mode == TransferMode::Read ? job.read(c.request) : job.send(c.request);
     transport.close();
     session.settings.flags = data.settings.flags;
+    recordTransfer(session.paths.home, c.port, mode, c.request, o, data);
     return o;
 }
 
@@ -284,6 +310,16 @@ int cliRead(Session &session, const QStringList &args)
     const Outcome o = runTransfer(session, c, TransferMode::Read, data);
     if (o != Outcome::Done && o != Outcome::Stopped)
         return ExitFailure;
+    if (c.intoRecord) {
+        const Model model = data.settings.scannerModel();
+        if (!ScannerRecord::exists(session.paths.home, model)) {
+            printErr(QStringLiteral("No record of the %1 was kept: a record starts with a complete read of all banks.")
+                         .arg(modelName(model)));
+            reportStatus(data.report, o);
+            return ExitFailure;
+        }
+        return reportStatus(data.report, o);
+    }
     // Whatever was read is kept, also when the read did not finish.
     session.image = data.image;
     if (session.settings.synctagsr == 1 && data.scanner.namesReadOk)
@@ -312,6 +348,22 @@ int cliSend(Session &session, const QStringList &args)
     checkTable(session.image, session.settings);
     if (session.settings.option3 == 1)
         bandplanCheckAllBanks(session.image, session.settings);
+    if (c.changed) {
+        const Model model = session.settings.scannerModel();
+        ScannerRecord record;
+        if (!record.load(session.paths.home, model)) {
+            printErr(QStringLiteral("There is no record of what the %1 holds: read the scanner or send all banks "
+                                    "once, then --changed sends what changed since.")
+                         .arg(modelName(model)));
+            return ExitFailure;
+        }
+        auto changes = std::make_shared<ChangedSet>(
+            changedSince(session.image, *record.image, record.known, session.settings));
+        printErr(QStringLiteral("%1 changed since the last transfer (%2).")
+                     .arg(changes->count(c.request.trunkBankSettings, c.request.trunkIds, c.request.searchEvents))
+                     .arg(record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        c.request.changes = changes;
+    }
     TransferData data;
     const Outcome o = runTransfer(session, c, TransferMode::Send, data);
     if (o != Outcome::Done && o != Outcome::Stopped)

@@ -75,6 +75,19 @@ void writeModelFlags(const AppPaths &paths, const ModelFlags &flags)
     store.sync();
 }
 
+int readFastTransfer(const AppPaths &paths)
+{
+    QSettings store(userStoreFile(paths), QSettings::IniFormat);
+    return parseInt(store.value(QStringLiteral("link/fastTransfer"), QStringLiteral("0")).toString()) == 1 ? 1 : 0;
+}
+
+void writeFastTransfer(const AppPaths &paths, int on)
+{
+    QSettings store(userStoreFile(paths), QSettings::IniFormat);
+    store.setValue(QStringLiteral("link/fastTransfer"), on == 1 ? 1 : 0);
+    store.sync();
+}
+
 QString localPath(const QString &storedPath)
 {
 #ifdef Q_OS_WIN

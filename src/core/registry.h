@@ -28,6 +28,11 @@ void writeRegistryText(const AppPaths &paths, const QString &name, const QString
 ModelFlags readModelFlags(const AppPaths &paths);
 void writeModelFlags(const AppPaths &paths, const ModelFlags &flags);
 
+// The fast transfer option: section "link", key "fastTransfer" of the per-user store, 0 or 1
+// (default 0).
+int readFastTransfer(const AppPaths &paths);
+void writeFastTransfer(const AppPaths &paths, int on);
+
 // A path stored for Windows ("C:\", "c:\log.csv") names a place under the user's home folder
 // on this system: the drive root is the home folder, the rest is kept below it with "/"
 // separators. Other texts are returned unchanged.

@@ -26,6 +26,9 @@ struct Settings
     int enc1 = 1, enc2 = 1, enc3 = 1, enc4 = 1;
     int remtrunk = 1;
     int val2 = 200; // [cputune]
+    // "Fast transfer (send the next command as soon as the reply is in)": kept in the user's
+    // store (section "link", key "fastTransfer"), not in setup.ini.
+    int fastlink = 0;
 
     // com250.ini [com]
     int port = 1;

@@ -53,6 +53,7 @@ bool loadSettings(Session &session, const SetupOverrides &overrides)
     }
 
     s.flags = readModelFlags(session.paths);
+    s.fastlink = readFastTransfer(session.paths);
     applyBaudLimit(s);
     return true;
 }
@@ -226,6 +227,7 @@ void saveAllSettings(const Session &session)
 {
     const Settings &s = session.settings;
     writeModelFlags(session.paths, s.flags);
+    writeFastTransfer(session.paths, s.fastlink);
     writeRegistryText(session.paths, QStringLiteral("opendir"), s.opendir);
     writeRegistryText(session.paths, QStringLiteral("savedir"), s.savedir);
     writeRegistryText(session.paths, QStringLiteral("backdir"), s.backdir);

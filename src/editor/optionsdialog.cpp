@@ -122,6 +122,11 @@ OptionsDialog::OptionsDialog(Session &session, QWidget *parent)
     QVBoxLayout *g;
     page(QStringLiteral("General"), QStringLiteral("General:"), &g);
     add(g, {10, 15, 2, 6, 16, 21, 1, 22});
+    // The reply-paced link is kept apart from the numbered options (it is no setup.ini key).
+    m_fastTransfer = new QCheckBox(QStringLiteral("Fast transfer (send the next command as soon as the reply is in)"), this);
+    m_fastTransfer->setObjectName(QStringLiteral("fastTransfer"));
+    m_fastTransfer->setChecked(f.fastTransfer);
+    g->addWidget(m_fastTransfer);
     hidden({1, 22});
     m_align = new QComboBox(this);
     m_align->setObjectName(QStringLiteral("alignList"));
@@ -256,6 +261,7 @@ OptionsForm OptionsDialog::form() const
     f.align = m_align->currentIndex();
     f.backupDelay = m_backupDelay->value();
     f.backupEnabled = m_backupEnabled->isChecked();
+    f.fastTransfer = m_fastTransfer->isChecked();
     f.openDir = m_openDir->text();
     f.backupDir = m_backupDir->text();
     return f;

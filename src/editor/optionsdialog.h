@@ -40,6 +40,7 @@ private:
     QComboBox *m_model = nullptr;
     QComboBox *m_bandplan = nullptr;
     QCheckBox *m_backupEnabled = nullptr;
+    QCheckBox *m_fastTransfer = nullptr;
     QScrollBar *m_backupDelay = nullptr;
     QLabel *m_openDir = nullptr;
     QLabel *m_backupDir = nullptr;

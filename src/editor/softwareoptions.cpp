@@ -46,6 +46,7 @@ OptionsForm load(const Settings &settings)
     f.align = settings.align >= 0 && settings.align <= 2 ? settings.align : 0;
     f.backupDelay = settings.backupdelay >= 1 && settings.backupdelay <= 99 ? settings.backupdelay : 1;
     f.backupEnabled = settings.backena == 1;
+    f.fastTransfer = settings.fastlink == 1;
     f.openDir = settings.opendir;
     f.backupDir = settings.backdir;
     return f;
@@ -65,6 +66,7 @@ void store(const OptionsForm &form, Settings &settings)
     settings.align = f.align;
     settings.backupdelay = f.backupDelay;
     settings.backena = f.backupEnabled ? 1 : 0;
+    settings.fastlink = f.fastTransfer ? 1 : 0;
     settings.opendir = f.openDir;
     settings.backdir = f.backupDir;
 }

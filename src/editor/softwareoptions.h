@@ -20,6 +20,7 @@ struct OptionsForm
     int align = 0;
     int backupDelay = 1;    // 1..99
     bool backupEnabled = false;
+    bool fastTransfer = false; // the reply-paced link
     QString openDir;
     QString backupDir;
 

@@ -1,6 +1,7 @@
 #include "transferdialog.h"
 
 #include "portfactory.h"
+#include "scannerrecord.h"
 
 #include "core/session.h"
 
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +97,8 @@ void TransferDialog::buildUi()
     grid->addWidget(m_start, 2, 2);
     grid->addWidget(new QLabel(QStringLiteral("End:"), m_options), 3, 1);
     grid->addWidget(m_end, 3, 2);
+    if (m_mode == TransferMode::Send)
+        buildChangedChoice(grid);
 
     const char *boxTexts[4] = {"Frequencies", "Trunk Id's", "Search Events", "Trunk Bank Settings"};
     QCheckBox **boxes[4] = {&m_frequencies, &m_trunkIds, &m_searchEvents, &m_trunkBankSettings};
@@ -189,13 +193,23 @@ void TransferDialog::buildUi()
                 applyOptionRules();
         });
     connect(m_allButton, &QPushButton::clicked, this, &TransferDialog::tickAll);
+    if (m_optChanged) {
+        connect(m_optChanged, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                applyOptionRules();
+        });
+        for (QCheckBox *b : {m_frequencies, m_trunkIds, m_searchEvents, m_trunkBankSettings})
+            connect(b, &QCheckBox::toggled, this, &TransferDialog::refreshChanged);
+    }
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stop.request(); });
     connect(m_readButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
+        m_runningRequest = r;
         startJob([r](TransferJob &job) { return job.read(r); }, true, true);
     });
     connect(m_sendButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
+        m_runningRequest = r;
         startJob([r](TransferJob &job) { return job.send(r); }, true, true);
     });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] {
@@ -243,6 +257,39 @@ void TransferDialog::applyOptionRules()
     if (m_optAll->isChecked())
         m_bankList->setCurrentIndex(-1);
     m_deleteButton->setEnabled(m_optBank->isChecked() && m_options->isEnabled());
+    refreshChanged();
+}
+
+void TransferDialog::buildChangedChoice(QGridLayout *grid)
+{
+    const Model model = m_data.settings.scannerModel();
+    ScannerRecord record;
+    if (!record.load(m_session.paths.home, model))
+        return;
+    m_changes = std::make_shared<ChangedSet>(
+        changedSince(m_data.image, *record.image, record.known, m_data.settings));
+    m_optChanged = new QRadioButton(m_options);
+    m_optChanged->setObjectName(QStringLiteral("optChanged"));
+    m_changedNote = new QLabel(m_options);
+    m_changedNote->setObjectName(QStringLiteral("changedNote"));
+    m_changedNote->setWordWrap(true);
+    m_changedNote->setText(
+        QStringLiteral("Record of the %1 taken %2. Changes made on the scanner's own keys since then are not seen.")
+            .arg(modelName(model), QLocale().toString(record.time, QLocale::ShortFormat)));
+    grid->addWidget(m_optChanged, 9, 0, 1, 4);
+    grid->addWidget(m_changedNote, 10, 0, 1, 4);
+}
+
+// The count shown in the choice follows the data boxes; with nothing to send, Send is off.
+void TransferDialog::refreshChanged()
+{
+    if (!m_optChanged || !m_changes)
+        return;
+    const int n = m_changes->count(m_trunkBankSettings->isChecked(), m_trunkIds->isChecked(),
+                                   m_searchEvents->isChecked()) -
+                  (m_frequencies->isChecked() ? 0 : int(m_changes->channels.size()));
+    m_optChanged->setText(QStringLiteral("Only channels changed since the last transfer (%1)").arg(n));
+    m_sendButton->setEnabled(m_options->isEnabled() && (!m_optChanged->isChecked() || n > 0));
 }
 
 void TransferDialog::tickAll()
@@ -258,6 +305,8 @@ void TransferDialog::setBusy(bool on)
     m_options->setEnabled(!on);
     m_deleteButton->setEnabled(!on && m_optBank->isChecked());
     m_sendButton->setEnabled(!on && m_mode == TransferMode::Send);
+    if (!on)
+        refreshChanged();
     if (on && !QApplication::overrideCursor())
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (!on)
@@ -287,6 +336,10 @@ TransferRequest TransferDialog::request()
     r.trunkBankSettings = m_trunkBankSettings->isChecked();
     r.merge = m_mode == TransferMode::Read && m_merge->isChecked();
     r.verify = m_mode == TransferMode::Send && m_verify->isChecked();
+    if (m_optChanged && m_optChanged->isChecked()) {
+        r.option = RangeOption::AllBanks;
+        r.changes = m_changes;
+    }
     return r;
 }
 
@@ -320,6 +373,8 @@ void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool c
 void TransferDialog::jobEnded(Outcome outcome, bool closesOnDone, bool reports)
 {
     m_lastOutcome = outcome;
+    if (reports && m_data.report.started() && m_data.report.operation() != TransferReport::DeleteBank)
+        recordTransfer(m_session.paths.home, m_port->portName(), m_mode, m_runningRequest, outcome, m_data);
     // Hand the results back: everything read so far is kept, also after STOP.
     m_session.image = m_data.image;
     m_session.settings.flags = m_data.settings.flags;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -63,6 +64,9 @@ private:
     void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports = false);
     void jobEnded(Outcome outcome, bool closesOnDone, bool reports);
     void showReport();
+    // "Only channels changed since the last transfer": offered when a record of the model exists.
+    void buildChangedChoice(QGridLayout *grid);
+    void refreshChanged();
     void shutDown();
 
     Session &m_session;
@@ -85,6 +89,10 @@ private:
     QRadioButton *m_optAll = nullptr;
     QRadioButton *m_optBank = nullptr;
     QRadioButton *m_optRange = nullptr;
+    QRadioButton *m_optChanged = nullptr;
+    QLabel *m_changedNote = nullptr;
+    std::shared_ptr<const ChangedSet> m_changes;
+    TransferRequest m_runningRequest;
     QComboBox *m_bankList = nullptr;
     QLineEdit *m_start = nullptr;
     QLineEdit *m_end = nullptr;

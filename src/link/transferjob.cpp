@@ -399,7 +399,8 @@ Outcome TransferJob::stopOutcome(Exchange s)
 std::optional<int> TransferJob::readPriority(int bank)
 {
     m_t.send(cmd::priorityQuery(bank));
-    m_t.waitSeconds(0.1);
+    if (!m_fast)
+        m_t.waitSeconds(0.1);
     QByteArray text = m_t.readInput();
     QElapsedTimer clock;
     clock.start();
@@ -449,6 +450,11 @@ bool TransferJob::runDataPhases()
             continue;
         for (const auto &phase : m_phases) {
             if (phase && phase->kind() == kind) {
+                if (!read && m_request.changes) {
+                    if (!sendChangedPhase(*phase))
+                        return false;
+                    break;
+                }
                 if (!(read ? phase->read(*this) : phase->send(*this)) || m_t.stopRequested())
                     return false;
                 break;
@@ -456,6 +462,66 @@ bool TransferJob::runDataPhases()
         }
     }
     return true;
+}
+
+// "Only what changed": a phase goes whole when every bank changed (or for the search data),
+// bank by bank for the banks that changed, and not at all when nothing did.
+bool TransferJob::sendChangedPhase(DataPhase &phase)
+{
+    const ChangedSet &changes = *m_request.changes;
+    if (phase.kind() == DataPhase::SearchEvents)
+        return !changes.search || (phase.send(*this) && !m_t.stopRequested());
+    const std::array<bool, 10> &banks =
+        phase.kind() == DataPhase::TrunkIds ? changes.idBanks : changes.trunkBanks;
+    int count = 0;
+    for (bool b : banks)
+        count += b ? 1 : 0;
+    if (count == 10)
+        return phase.send(*this) && !m_t.stopRequested();
+    const TransferRequest whole = m_request;
+    bool ok = true;
+    for (int b = 0; b < 10 && ok; ++b) {
+        if (!banks[b])
+            continue;
+        m_request.option = RangeOption::SingleBank;
+        m_request.bank = b;
+        m_firstBank = m_lastBank = b;
+        ok = phase.send(*this) && !m_t.stopRequested();
+    }
+    m_request = whole;
+    m_firstBank = 0;
+    m_lastBank = 9;
+    return ok;
+}
+
+// ---------------------------------------------------------------- pacing
+
+bool TransferJob::paceAfterReply()
+{
+    return m_fast ? !m_t.stopRequested() : m_t.waitDelay();
+}
+
+// After a command whose reply the classic sequence never awaits: on the fast link the reply
+// itself is the pause; otherwise the fixed pause.
+void TransferJob::awaitAnswerOrPause(double seconds)
+{
+    if (m_fast) {
+        QByteArray reply;
+        const LineTransport::Reply r = m_t.awaitReply(reply);
+        if (r == LineTransport::Reply::Ok || r == LineTransport::Reply::Stopped)
+            return;
+        fallBackToNormalPacing();
+    }
+    m_t.waitSeconds(seconds);
+}
+
+void TransferJob::fallBackToNormalPacing()
+{
+    if (!m_fast)
+        return;
+    m_fast = false;
+    m_data.report.addNote(QStringLiteral("Fast transfer: a reply did not come in time; the rest of the transfer "
+                                         "went at the normal pace."));
 }
 
 void TransferJob::clearChannel(int bank, int channel)
@@ -474,6 +540,7 @@ Outcome TransferJob::read(const TransferRequest &request)
     m_mode = TransferMode::Read;
     m_t.stopFlag().clear();
     m_data.report.begin(TransferReport::Read);
+    m_fast = m_data.settings.fastlink == 1;
     if (!detectScanner(cmd::DetectPurpose::Read))
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
     // The built-in demo scanner answers like a real one; what it gave must never pass for the
@@ -567,7 +634,7 @@ Outcome TransferJob::readChannels()
             return stopOutcome(s);
         }
         if (!m_data.report.channelFailed(n))
-            m_data.report.addDone(TransferReport::Channels);
+            m_data.report.addDoneChannel(n);
         m_retryCount = 0;
     }
     m_ui.progress(0);
@@ -598,6 +665,7 @@ TransferJob::Exchange TransferJob::readOneChannel(int n, MemoryImage &image)
         QByteArray reply;
         const Exchange s = awaitStep(reply, state, kinds[state], n);
         if (s == Exchange::Timeout) {
+            fallBackToNormalPacing();
             const Exchange h = handleTimeout();
             if (h != Exchange::Ok)
                 return h;
@@ -674,7 +742,7 @@ TransferJob::Exchange TransferJob::readOneChannel(int n, MemoryImage &image)
                 m_data.report.addFailure(TransferReport::Channels, n, u + QStringLiteral(", kept as it was"));
             return Exchange::Ok;
         }
-        if (!m_t.waitDelay())
+        if (!paceAfterReply())
             return Exchange::Stopped;
         state = nextState;
         m_t.send(next);
@@ -705,13 +773,18 @@ void TransferJob::finalStep()
         (m_request.option == RangeOption::AllBanks || m_request.option == RangeOption::SingleBank)) {
         const int first = m_request.option == RangeOption::AllBanks ? 0 : m_request.bank;
         const int last = m_request.option == RangeOption::AllBanks ? 9 : m_request.bank;
+        const ChangedSet *changes = m_request.changes.get();
         for (int b = first; b <= last; ++b) {
+            if (changes && !changes->bankTags[b])
+                continue;
             m_t.send(cmd::bankNameCommand(b, image.bankTags[b]));
-            m_t.waitDelay();
+            awaitAnswerOrPause(m_t.delayMs() / 1000.0);
         }
         for (int b = first; b <= last; ++b) {
+            if (changes && !changes->priorityChannels[b])
+                continue;
             m_t.send(cmd::priorityCommand(b, image.priorityChannels[b]));
-            m_t.waitSeconds(0.2);
+            awaitAnswerOrPause(0.2);
         }
     }
     m_t.flushInput();
@@ -725,15 +798,17 @@ Outcome TransferJob::send(const TransferRequest &request)
     m_mode = TransferMode::Send;
     m_t.stopFlag().clear();
     m_data.report.begin(TransferReport::Send);
+    m_fast = m_data.settings.fastlink == 1;
     if (!detectScanner(cmd::DetectPurpose::Send))
         return m_t.stopRequested() ? Outcome::Stopped : Outcome::NoScanner;
     const Settings &s = m_data.settings;
     if (s.linkbank == 1) {
+        const ChangedSet *changes = request.changes.get();
         const QString sb = cmd::scanBanksCommand(m_data.image.scanBankActive);
-        if (!sb.isEmpty())
+        if (!sb.isEmpty() && (!changes || changes->scanBanks))
             m_t.send(sb);
         const QString cb = cmd::searchBanksCommand(m_data.image.searchBankActive);
-        if (!cb.isEmpty())
+        if (!cb.isEmpty() && (!changes || changes->searchBanks))
             m_t.send(cb);
         m_t.waitSeconds(0.5);
         m_t.flushInput();
@@ -748,11 +823,26 @@ Outcome TransferJob::sendChannels()
     m_ui.busy(false);
     if (!checkRange(true))
         return Outcome::Refused;
-    if (m_request.option == RangeOption::SingleBank && bankHasData(m_data.image, m_request.bank) == 0) {
+    const ChangedSet *changes = m_request.changes.get();
+    if (!changes && m_request.option == RangeOption::SingleBank && bankHasData(m_data.image, m_request.bank) == 0) {
         m_ui.message(QStringLiteral("There is nothing to send!"));
         return Outcome::Refused;
     }
-    if (m_data.settings.expert != 1) {
+    m_sendList.clear();
+    if (changes) {
+        m_sendList = changes->channels;
+    } else {
+        for (int n = m_first + 1; n <= m_last; ++n)
+            m_sendList.push_back(n);
+    }
+    if (changes && m_data.settings.expert != 1) {
+        const QString text = QStringLiteral("Please confirm data upload.") + crlf +
+                             QStringLiteral("Changed channels: %1").arg(int(changes->channels.size())) + crlf +
+                             QStringLiteral("Are you sure?");
+        if (m_ui.ask(QStringLiteral("Warning"), text, Prompter::Yes | Prompter::No,
+                     Prompter::Icon::Critical) != Prompter::Yes)
+            return Outcome::Refused;
+    } else if (m_data.settings.expert != 1) {
         const QString text = QStringLiteral("Please confirm data upload.") + crlf +
                              QStringLiteral("Channels: ") + QString::number(m_first + 1) +
                              QStringLiteral(" / ") + QString::number(m_last) + crlf +
@@ -761,7 +851,7 @@ Outcome TransferJob::sendChannels()
                      Prompter::Icon::Critical) != Prompter::Yes)
             return Outcome::Refused;
     }
-    if (m_request.option == RangeOption::AllBanks && m_data.lastReadSingleBank) {
+    if (!changes && m_request.option == RangeOption::AllBanks && m_data.lastReadSingleBank) {
         m_ui.beep();
         const QString text =
             QStringLiteral("WARNING: Please re-confirm data upload.") + crlf +
@@ -787,15 +877,22 @@ Outcome TransferJob::sendChannels()
     m_t.flushInput();
     m_sendLog.setFileName(programFile(QStringLiteral("txlog.txt")));
     m_sendLog.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    for (int n = m_first + 1; n <= m_last; ++n) {
-        m_ui.progress(percentOf(n, m_first, m_last));
-        const Exchange s = sendOneChannel(n);
+    const int total = int(m_sendList.size());
+    for (int i = 0; i < total; ++i) {
+        const int n = m_sendList[i];
+        m_ui.progress(percentOf(i + 1, 0, total));
+        // A bank's trunk type and channel selection go before the first channel sent of it.
+        const bool firstOfBank = i == 0 || bankOfAbsolute(m_sendList[i - 1]) != bankOfAbsolute(n);
+        const Exchange s = sendOneChannel(n, changes ? firstOfBank : (n - 1) % 100 == 0);
         if (s != Exchange::Ok) {
-            interrupted(s, QStringLiteral("channels %1 to %2 not sent").arg(n).arg(m_last));
+            interrupted(s, changes ? QStringLiteral("%1 of the changed channels not sent, from channel %2")
+                                         .arg(total - i)
+                                         .arg(n)
+                                   : QStringLiteral("channels %1 to %2 not sent").arg(n).arg(m_last));
             return stopOutcome(s);
         }
         if (!m_data.report.channelFailed(n))
-            m_data.report.addDone(TransferReport::Channels);
+            m_data.report.addDoneChannel(n);
     }
     m_ui.progress(0);
     if (m_request.verify) {
@@ -825,7 +922,7 @@ const char *const WriteStepNames[10] = {"step",  "frequency", "lockout", "attenu
 // and the chain goes on. A field whose text gives no command is named and skipped at once.
 // A frequency that does not give eight digits is not sent at all: "00000000" would clear the
 // scanner's channel.
-TransferJob::Exchange TransferJob::sendOneChannel(int n)
+TransferJob::Exchange TransferJob::sendOneChannel(int n, bool firstOfBank)
 {
     const int bank = (n - 1) / 100;
     const int ch = n - bank * 100;
@@ -835,7 +932,7 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
     TransferReport &report = m_data.report;
 
     for (;;) {
-        if ((n - 1) % 100 == 0) {
+        if (firstOfBank) {
             const QString type = image.trunkType[bank];
             if (m_bankHasTrunk[bank] && type != m_data.scanner.trunkType[bank] && settings.option8 != 1) {
                 m_ui.status(QStringLiteral("setting trunktype required.. please wait.."));
@@ -846,8 +943,17 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
                     return Exchange::Stopped;
             }
             m_t.send(cmd::selectChannel(n));
+            if (m_fast) {
+                // The selection's reply is taken in, so it cannot be mistaken for the write's.
+                QByteArray ignored;
+                const LineTransport::Reply r = m_t.awaitReply(ignored);
+                if (r == LineTransport::Reply::Stopped)
+                    return Exchange::Stopped;
+                if (r != LineTransport::Reply::Ok)
+                    fallBackToNormalPacing();
+            }
         }
-        if (!m_t.waitDelay())
+        if (!m_fast && !m_t.waitDelay())
             return Exchange::Stopped;
         m_t.flushInput();
 
@@ -870,7 +976,7 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
                            .arg(bank + 1)
                            .arg(ch)
                            .arg(field(Trunk), image.trunkType[bank], m_data.scanner.trunkType[bank], pm));
-        if (!m_t.waitDelay())
+        if (!m_fast && !m_t.waitDelay())
             return Exchange::Stopped;
         m_ui.status(pm);
         showChannel(n);
@@ -886,6 +992,7 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
             const Exchange s = awaitStep(
                 reply, state, pmAnswer ? cmd::ReplyKind::ChannelWrite : cmd::ReplyKind::FieldWrite, n);
             if (s == Exchange::Timeout) {
+                fallBackToNormalPacing();
                 const Exchange h = handleTimeout();
                 if (h != Exchange::Ok)
                     return h;
@@ -915,7 +1022,7 @@ TransferJob::Exchange TransferJob::sendOneChannel(int n)
             }
             if (state == 30)
                 break;
-            if (!m_t.waitDelay())
+            if (!paceAfterReply())
                 return Exchange::Stopped;
             QString next;
             for (; state < 30; ++state) {
@@ -1022,20 +1129,25 @@ TransferJob::Exchange TransferJob::verifyChannels()
     const int family = m_data.settings.family();
     auto back = std::make_unique<MemoryImage>();
     m_ui.status(QStringLiteral("Verifying"));
-    for (int n = m_first + 1; n <= m_last; ++n) {
+    const int total = int(m_sendList.size());
+    for (int i = 0; i < total; ++i) {
+        const int n = m_sendList[i];
         if (m_data.report.channelFailed(n))
             continue; // already named
         const int bank = (n - 1) / 100;
         const int ch = n - bank * 100;
         showChannel(n);
-        m_ui.progress(percentOf(n, m_first, m_last));
+        m_ui.progress(percentOf(i + 1, 0, total));
         for (int f = 0; f < FieldCount; ++f)
             back->at(bank, ch, f) = QString();
-        if (n != m_first + 1 && !m_t.waitDelay())
+        if (i != 0 && !paceAfterReply())
             return Exchange::Stopped;
         const Exchange s = readOneChannel(n, *back);
         if (s != Exchange::Ok) {
-            interrupted(s, QStringLiteral("channels %1 to %2 not verified").arg(n).arg(m_last));
+            interrupted(s, m_request.changes ? QStringLiteral("%1 of the changed channels not verified, from channel %2")
+                                                   .arg(total - i)
+                                                   .arg(n)
+                                             : QStringLiteral("channels %1 to %2 not verified").arg(n).arg(m_last));
             return s;
         }
         m_retryCount = 0;

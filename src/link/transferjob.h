@@ -9,6 +9,7 @@
 // DataPhase: the read and send flows run the ticked phases after the channel phase, in the
 // order the direction needs, then the final step.
 
+#include "changedset.h"
 #include "jobui.h"
 #include "linetransport.h"
 #include "scannercommands.h"
@@ -40,6 +41,10 @@ struct TransferRequest
     bool trunkBankSettings = false;
     bool merge = false; // read only
     bool verify = false; // send only: read the channels back and compare
+    // Send only: "only what changed since the last transfer". When set (with All Banks), the
+    // channel phase sends exactly these channels, the bank values and the trunk, ID and
+    // search phases go only where they changed, and verify reads back only what was sent.
+    std::shared_ptr<const ChangedSet> changes;
 };
 
 // Start and End brought to 1..1000 and into order.
@@ -146,7 +151,12 @@ private:
     Outcome readChannels();
     Exchange readOneChannel(int n, MemoryImage &image);
     Outcome sendChannels();
-    Exchange sendOneChannel(int n);
+    Exchange sendOneChannel(int n, bool firstOfBank);
+    bool sendChangedPhase(DataPhase &phase);
+    // The fast link: no communication delay after a complete reply, until a reply is late.
+    bool paceAfterReply();
+    void awaitAnswerOrPause(double seconds);
+    void fallBackToNormalPacing();
     int writeStepField(int step) const;
     QString writeStepCommand(int step, int n, const QString &pm) const;
     Exchange verifyChannels();
@@ -174,6 +184,8 @@ private:
     int m_firstBank = 0, m_lastBank = 9;
     int m_retryCount = 0;
     std::array<bool, 10> m_bankHasTrunk{};
+    std::vector<int> m_sendList; // the channels the send goes through, in order
+    bool m_fast = false;         // the fast link is on and no reply has been late yet
     QFile m_readLog;
     QFile m_sendLog;
 };

@@ -49,6 +49,18 @@ void TransferReport::addFailure(const QString &kind, const QString &item, const 
     m_failures.push_back({kind, item, reason});
 }
 
+void TransferReport::addDoneChannel(int channel)
+{
+    addDone(Channels);
+    m_doneChannels.push_back(channel);
+}
+
+bool TransferReport::channelDone(int channel) const
+{
+    return !channelFailed(channel) &&
+           std::find(m_doneChannels.begin(), m_doneChannels.end(), channel) != m_doneChannels.end();
+}
+
 void TransferReport::setInterrupted(const QString &reason)
 {
     if (m_interrupted.isEmpty())
@@ -106,7 +118,7 @@ QStringList TransferReport::failureLines() const
 
 QStringList TransferReport::lines() const
 {
-    return QStringList{summary()} + failureLines();
+    return QStringList{summary()} + m_notes + failureLines();
 }
 
 } // namespace korvel

@@ -59,6 +59,13 @@ public:
     bool incomplete() const { return !m_failures.empty() || interrupted(); }
     // Whether the channel failed in this transfer.
     bool channelFailed(int channel) const;
+    // A channel (absolute number) that went through in this transfer, and the question; a
+    // channel that failed later (verify) no longer counts as gone through.
+    void addDoneChannel(int channel);
+    // A remark on how the transfer went (not a failure), listed after the summary.
+    void addNote(const QString &note) { m_notes << note; }
+    const QStringList &notes() const { return m_notes; }
+    bool channelDone(int channel) const;
 
     // One line: "Read: 1000 channels went through." / "Send: 98 channels went through;
     // 2 failed." / "... Stopped: Communication Timeout."
@@ -84,6 +91,8 @@ private:
     std::vector<Count> m_counts;
     std::vector<Failure> m_failures;
     std::vector<int> m_failedChannels;
+    std::vector<int> m_doneChannels;
+    QStringList m_notes;
     QString m_interrupted;
     QString m_subject;
 };

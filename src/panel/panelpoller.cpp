@@ -17,6 +17,7 @@ PanelConfig panelConfigFrom(const Settings &s)
     config.delay3 = s.delay3;
     config.model = s.scannerModel();
     config.enc = {s.enc1, s.enc2, s.enc3, s.enc4};
+    config.fastReplies = s.fastlink == 1;
     return config;
 }
 
@@ -367,7 +368,8 @@ void PanelPoller::close()
 void PanelPoller::startPollTimers()
 {
     arm(Poll, PollIntervalMs, PollIntervalMs);
-    arm(Reply, ReplyIntervalMs, ReplyIntervalMs);
+    const int replyMs = m_config.fastReplies ? FastReplyIntervalMs : ReplyIntervalMs;
+    arm(Reply, replyMs, replyMs);
 }
 
 void PanelPoller::pausePolling()

@@ -93,6 +93,10 @@ struct PanelConfig
     Model model = Model::BC785D; // from the settings; the SI reply refines it
     bool autoResume = false;     // option2
     int autoResumeSeconds = 5;
+    // The fast transfer option: replies are collected every FastReplyIntervalMs instead of
+    // every ReplyIntervalMs, so a reply is read about as it arrives. What is sent, and in
+    // which order, stays the same.
+    bool fastReplies = false;
     std::array<int, 4> enc{1, 1, 1, 1};
     QString versionFile;         // version.ini; empty = not written
 };
@@ -118,6 +122,7 @@ public:
 
     static constexpr int PollIntervalMs = 25;
     static constexpr int ReplyIntervalMs = 50;
+    static constexpr int FastReplyIntervalMs = 2;
     static constexpr int WatchdogMs = 1000;
     static constexpr int RetryPauseMs = 300;
     static constexpr int MaxRetries = 20;
