@@ -291,6 +291,7 @@ void MainWindow::createActions()
                   QStringLiteral("&Read Data From Scanner"), K(Qt::Key_F5));
     addMenuAction(m_scannerMenu, QStringLiteral("actSendDataToScanner"),
                   QStringLiteral("&Send Data To Scanner"), K(Qt::Key_F6));
+    addMenuAction(m_scannerMenu, QStringLiteral("actCompareWithScanner"), QStringLiteral("Com&pare With Scanner..."));
     m_scannerMenu->addSeparator();
     addMenuAction(m_scannerMenu, QStringLiteral("actVirtualControl"), QStringLiteral("&Virtual Control"),
                   K(Qt::Key_F12));

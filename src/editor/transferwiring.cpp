@@ -1,6 +1,7 @@
 #include "featurewiring.h"
 
 #include "core/documentcommands.h"
+#include "link/comparewindow.h"
 #include "link/transfercommands.h"
 #include "link/transferdialog.h"
 #include "search/searchtransfer.h"
@@ -71,6 +72,13 @@ void wireTransferCommands(MainContext &ctx)
     QObject::connect(read, &QAction::triggered, wiring, [wiring] { wiring->commands.readFromScanner(); });
     QObject::connect(send, &QAction::triggered, wiring, [wiring] { wiring->commands.sendToScanner(); });
     tune->setCheckable(true);
+    Session *session = &ctx.session;
+    EditorServices *services = &ctx.services;
+    QWidget *window = ctx.window;
+    ctx.serve("actCompareWithScanner", [session, services, window] {
+        CompareWindow compare(*session, *services, window);
+        compare.exec();
+    });
     QObject::connect(tune, &QAction::toggled, wiring,
                      [wiring](bool on) { wiring->commands.setDirectTune(on); });
     if (ctx.onCurrentCellChanged)
