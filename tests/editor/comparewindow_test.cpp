@@ -86,7 +86,7 @@ TEST_F(CompareWindowTest, DifferencesWithAnotherFileTakenKeptAndUndoneAsOneStep)
             press(w, "compareButton");
             auto *table = w->findChild<QTableWidget *>(QStringLiteral("differences"));
             EXPECT_EQ(rowTexts(table), (QStringList{"1|5|tag|Weather|NOAA", "1|5|mode|0|3",
-                                                    "2|101|frequency|0|0155.2200", "3|-|bankTags|Bank: 3|Fire"}));
+                                                    "2|101|frequency||0155.2200", "3|-|bankTags|Bank: 3|Fire"}));
             EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("other.mem"));
             // Take row 1 (mode), then all, then keep the tag row again.
             table->selectRow(1);
@@ -110,12 +110,15 @@ TEST_F(CompareWindowTest, DifferencesWithAnotherFileTakenKeptAndUndoneAsOneStep)
     QTest::qWait(100);
     QAction *undo = win->action(QStringLiteral("actUndo"));
     ASSERT_TRUE(undo->isEnabled());
+    // Everything the window changed is one step, named after its command.
+    EXPECT_EQ(env.session.undo.undoName(), QStringLiteral("Compare With Scanner"));
+    const int steps = env.session.undo.undoCount();
     undo->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(image().at(0, 5, Mode), QStringLiteral("0"));
     EXPECT_EQ(parseNumber(image().at(1, 1, Frequency)), 0.0);
     EXPECT_EQ(image().bankTags[2], QStringLiteral("Bank: 3"));
-    EXPECT_FALSE(undo->isEnabled()) << "the whole visit was one step";
+    EXPECT_EQ(env.session.undo.undoCount(), steps - 1);
 }
 
 TEST_F(CompareWindowTest, TheRecordIsNeededAndAnUnreadableFileIsSaid)

@@ -3,6 +3,8 @@
 
 #include "panelfixture.h"
 
+#include "core/settings.h"
+
 #include <gtest/gtest.h>
 
 namespace korvel::test {
