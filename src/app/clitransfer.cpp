@@ -312,7 +312,7 @@ int cliRead(Session &session, const QStringList &args)
         return ExitFailure;
     if (c.intoRecord) {
         const Model model = data.settings.scannerModel();
-        if (!ScannerRecord::exists(session.paths.home, model)) {
+        if (!ScannerRecord::exists(session.paths.home, model, c.port)) {
             printErr(QStringLiteral("No record of the %1 was kept: a record starts with a complete read of all banks.")
                          .arg(modelName(model)));
             reportStatus(data.report, o);
@@ -351,7 +351,7 @@ int cliSend(Session &session, const QStringList &args)
     if (c.changed) {
         const Model model = session.settings.scannerModel();
         ScannerRecord record;
-        if (!record.load(session.paths.home, model)) {
+        if (!record.load(session.paths.home, model, c.port)) {
             printErr(QStringLiteral("There is no record of what the %1 holds: read the scanner or send all banks "
                                     "once, then --changed sends what changed since.")
                          .arg(modelName(model)));

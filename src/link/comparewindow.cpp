@@ -169,7 +169,7 @@ void CompareWindow::compare()
     }
     const Model model = m_session.settings.scannerModel();
     ScannerRecord record;
-    if (!record.load(m_session.paths.home, model)) {
+    if (!record.load(m_session.paths.home, model, m_session.settings.portName())) {
         m_session.prompter->message(
             QStringLiteral("There is no record of the %1 yet: it is kept from the first read or send of all banks.")
                 .arg(modelName(model)));

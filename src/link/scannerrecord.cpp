@@ -64,29 +64,36 @@ bool allOf(const std::array<bool, 10> &flags)
 
 ScannerRecord::ScannerRecord() : image(std::make_unique<MemoryImage>()) {}
 
-QString ScannerRecord::memPath(const QString &programFolder, Model model)
+QString ScannerRecord::key(Model model, const QString &port)
 {
-    return QDir(folderOf(programFolder)).filePath(modelName(model) + QStringLiteral(".mem"));
+    const bool demo = port.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive);
+    return (demo ? QStringLiteral("demo-") : QString()) + modelName(model);
 }
 
-QString ScannerRecord::infoPath(const QString &programFolder, Model model)
+QString ScannerRecord::memPath(const QString &programFolder, Model model, const QString &port)
 {
-    return QDir(folderOf(programFolder)).filePath(modelName(model) + QStringLiteral(".ini"));
+    return QDir(folderOf(programFolder)).filePath(key(model, port) + QStringLiteral(".mem"));
 }
 
-bool ScannerRecord::exists(const QString &programFolder, Model model)
+QString ScannerRecord::infoPath(const QString &programFolder, Model model, const QString &port)
 {
-    return QFileInfo::exists(memPath(programFolder, model)) && QFileInfo::exists(infoPath(programFolder, model));
+    return QDir(folderOf(programFolder)).filePath(key(model, port) + QStringLiteral(".ini"));
 }
 
-bool ScannerRecord::load(const QString &programFolder, Model model)
+bool ScannerRecord::exists(const QString &programFolder, Model model, const QString &port)
 {
-    if (!exists(programFolder, model))
+    return QFileInfo::exists(memPath(programFolder, model, port)) &&
+           QFileInfo::exists(infoPath(programFolder, model, port));
+}
+
+bool ScannerRecord::load(const QString &programFolder, Model model, const QString &port)
+{
+    if (!exists(programFolder, model, port))
         return false;
-    if (readMemFile(*image, memPath(programFolder, model)).status != MemReadResult::Ok)
+    if (readMemFile(*image, memPath(programFolder, model, port)).status != MemReadResult::Ok)
         return false;
     known = RecordKnowledge();
-    for (const QString &line : readTextLines(infoPath(programFolder, model))) {
+    for (const QString &line : readTextLines(infoPath(programFolder, model, port))) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
@@ -105,7 +112,7 @@ bool ScannerRecord::load(const QString &programFolder, Model model)
     return known.channels;
 }
 
-bool ScannerRecord::save(const QString &programFolder, Model model, QString *error) const
+bool ScannerRecord::save(const QString &programFolder, Model model, QString *error, const QString &port) const
 {
     if (!QDir().mkpath(folderOf(programFolder))) {
         if (error)
@@ -114,7 +121,7 @@ bool ScannerRecord::save(const QString &programFolder, Model model, QString *err
     }
     Settings settings; // bank tags as they are, whatever the user's "save names" says
     settings.savenames = 1;
-    const MemWriteResult w = writeMemFile(*image, settings, memPath(programFolder, model));
+    const MemWriteResult w = writeMemFile(*image, settings, memPath(programFolder, model, port));
     if (!w.ok) {
         if (error)
             *error = w.error;
@@ -124,7 +131,7 @@ bool ScannerRecord::save(const QString &programFolder, Model model, QString *err
     for (const KnownName &k : KnownNames)
         if (known.*k.flag)
             parts << QLatin1String(k.name);
-    const WriteResult r = writeTextLines(infoPath(programFolder, model),
+    const WriteResult r = writeTextLines(infoPath(programFolder, model, port),
                                          {QStringLiteral("[record]"),
                                           QStringLiteral("time=") + time.toString(Qt::ISODate),
                                           QStringLiteral("port=") + QString(port).replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -178,7 +185,7 @@ bool recordTransfer(const QString &programFolder, const QString &port, TransferM
     const bool allBanks = request.option == RangeOption::AllBanks && !request.changes;
 
     ScannerRecord record;
-    const bool had = record.load(programFolder, model);
+    const bool had = record.load(programFolder, model, port);
     if (!had) {
         // A record is started only from a transfer of every channel that went through: of a
         // part, nothing can be said about the rest.
@@ -270,7 +277,7 @@ bool recordTransfer(const QString &programFolder, const QString &port, TransferM
         return false;
     record.time = when;
     record.port = port;
-    return record.save(programFolder, model);
+    return record.save(programFolder, model, nullptr, port);
 }
 
 } // namespace korvel

@@ -35,14 +35,17 @@ public:
     QString port;
     RecordKnowledge known;
 
-    static QString memPath(const QString &programFolder, Model model);
-    static QString infoPath(const QString &programFolder, Model model);
-    static bool exists(const QString &programFolder, Model model);
+    // The built-in demo scanner ("demo:<model>") keeps a record of its own ("demo-BC796D"),
+    // so what the demo holds never passes for the user's scanner of the same model.
+    static QString key(Model model, const QString &port = QString());
+    static QString memPath(const QString &programFolder, Model model, const QString &port = QString());
+    static QString infoPath(const QString &programFolder, Model model, const QString &port = QString());
+    static bool exists(const QString &programFolder, Model model, const QString &port = QString());
 
     // False when there is no record of the model (or it cannot be read).
-    bool load(const QString &programFolder, Model model);
+    bool load(const QString &programFolder, Model model, const QString &port = QString());
     // Both files are replaced only when completely written.
-    bool save(const QString &programFolder, Model model, QString *error = nullptr) const;
+    bool save(const QString &programFolder, Model model, QString *error = nullptr, const QString &port = QString()) const;
 };
 
 // The channels (absolute numbers) a transfer request covers, in the order they are sent.

@@ -264,7 +264,7 @@ void TransferDialog::buildChangedChoice(QGridLayout *grid)
 {
     const Model model = m_data.settings.scannerModel();
     ScannerRecord record;
-    if (!record.load(m_session.paths.home, model))
+    if (!record.load(m_session.paths.home, model, m_port->portName()))
         return;
     m_changes = std::make_shared<ChangedSet>(
         changedSince(m_data.image, *record.image, record.known, m_data.settings));

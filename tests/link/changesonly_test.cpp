@@ -24,7 +24,7 @@
 namespace korvel::test {
 namespace {
 
-const QString Port = QStringLiteral("demo:BC785D");
+const QString Port = QStringLiteral("/dev/ttyUSB0");
 
 // A job on the simulated clock: a whole read of 1000 channels takes milliseconds.
 struct ClockFixture
@@ -324,7 +324,7 @@ struct SendDialogFixture
         record.known.channels = record.known.bankTags = record.known.priorityChannels = true;
         record.time = QDateTime(QDate(2026, 12, 1), QTime(9, 30));
         record.port = QStringLiteral("demo:BC796D");
-        ASSERT_TRUE(record.save(env.session.paths.home, Model::BC796D));
+        ASSERT_TRUE(record.save(env.session.paths.home, Model::BC796D, nullptr, QStringLiteral("demo:BC796D")));
     }
     void open()
     {
@@ -387,7 +387,9 @@ TEST(ChangesOnlyDialog, OfferedOnlyWithARecordAndCountedBeforeTheStart)
     EXPECT_EQ(writes, (QByteArrayList{"PM012", "PM012", "PM345", "PM345"}));
     EXPECT_EQ(f.sim->channel(12).tag, "NOAA");
     ScannerRecord after;
-    ASSERT_TRUE(after.load(f.env.session.paths.home, Model::BC796D));
+    ASSERT_TRUE(after.load(f.env.session.paths.home, Model::BC796D, QStringLiteral("demo:BC796D")));
+    EXPECT_FALSE(ScannerRecord::exists(f.env.session.paths.home, Model::BC796D))
+        << "the demo scanner's record is its own, never the user's scanner's";
     EXPECT_EQ(after.image->at(3, 45, Tag), QStringLiteral("Ops"));
 }
 
