@@ -102,7 +102,7 @@ bool ScannerRecord::load(const QString &programFolder, Model model, const QStrin
         if (key == QLatin1String("time"))
             time = QDateTime::fromString(value, Qt::ISODate);
         else if (key == QLatin1String("port"))
-            port = value;
+            this->port = value;
         else if (key == QLatin1String("known"))
             for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
                 for (const KnownName &k : KnownNames)
@@ -134,7 +134,7 @@ bool ScannerRecord::save(const QString &programFolder, Model model, QString *err
     const WriteResult r = writeTextLines(infoPath(programFolder, model, port),
                                          {QStringLiteral("[record]"),
                                           QStringLiteral("time=") + time.toString(Qt::ISODate),
-                                          QStringLiteral("port=") + QString(port).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                          QStringLiteral("port=") + QString(this->port).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                                           QStringLiteral("known=") + parts.join(QLatin1Char(','))});
     if (!r.ok && error)
         *error = r.error;
