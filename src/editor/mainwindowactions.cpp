@@ -305,6 +305,7 @@ void MainWindow::createActions()
     m_scannerMenu->addSeparator();
     addMenuAction(m_scannerMenu, QStringLiteral("actRs232CommunicationAndScannerModelSetup"),
                   QStringLiteral("Rs232 &Communication and Scanner Model Setup"));
+    addMenuAction(m_scannerMenu, QStringLiteral("actLineMonitor"), QStringLiteral("Line &Monitor..."));
 
     QMenu *trunk = bar->addMenu(QStringLiteral("&Trunk"));
     addMenuAction(trunk, QStringLiteral("actSystemSettings"), QStringLiteral("&System Settings"));

@@ -1,5 +1,5 @@
 // The scanner menu's set-up commands: "Rs232 &Communication and Scanner Model Setup",
-// "&Other Options" (general scanner parameters) and "&Easy program".
+// "&Other Options" (general scanner parameters), "&Easy program" and "Line &Monitor...".
 
 #include "featurewiring.h"
 
@@ -7,6 +7,7 @@
 #include "link/comsetupdialog.h"
 #include "link/easyprogramdialog.h"
 #include "link/generalparamsdialog.h"
+#include "link/linemonitorwindow.h"
 
 #include <QAction>
 
@@ -56,6 +57,9 @@ void wireScannerSetup(MainContext &ctx)
         EasyProgramDialog dialog(session, window);
         dialog.exec();
     });
+
+    // The line monitor watches whatever talks to the scanner, so it opens whatever else runs.
+    ctx.serve("actLineMonitor", [&session, window] { LineMonitorWindow::showFor(session, window); });
 }
 
 } // namespace korvel

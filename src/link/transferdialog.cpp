@@ -1,5 +1,6 @@
 #include "transferdialog.h"
 
+#include "linemonitorwindow.h"
 #include "portfactory.h"
 #include "scannerrecord.h"
 
@@ -185,6 +186,12 @@ void TransferDialog::buildUi()
     m_sendButton->setAutoDefault(false);
     for (QPushButton *b : {m_readButton, m_sendButton, m_deleteButton, m_stopButton})
         buttons->addWidget(b);
+    // The line monitor opens as this dialog's child, so it can be worked while the dialog runs.
+    auto *lineMonitor = new QPushButton(QStringLiteral("Line Monitor..."), this);
+    lineMonitor->setObjectName(QStringLiteral("lineMonitorButton"));
+    lineMonitor->setAutoDefault(false);
+    connect(lineMonitor, &QPushButton::clicked, this, [this] { LineMonitorWindow::showFor(m_session, this); });
+    buttons->addWidget(lineMonitor);
     layout->addLayout(buttons);
 
     for (QRadioButton *r : {m_optAll, m_optBank, m_optRange})

@@ -2,6 +2,7 @@
 
 #include "activitywidget.h"
 #include "lcdwidget.h"
+#include "link/linemonitorwindow.h"
 #include "panelstatuswindow.h"
 #include "volumeknobwidget.h"
 
@@ -167,6 +168,11 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
     indicators->addWidget(m_trunkType);
     indicators->addWidget(m_idTag);
     indicators->addStretch();
+    auto *lineMonitor = new QPushButton(QStringLiteral("Line Monitor..."), central);
+    lineMonitor->setObjectName(QStringLiteral("lineMonitorButton"));
+    lineMonitor->setFocusPolicy(Qt::NoFocus); // keys stay with the panel
+    connect(lineMonitor, &QPushButton::clicked, this, [this] { LineMonitorWindow::showFor(m_session, this); });
+    indicators->addWidget(lineMonitor);
     top->addLayout(indicators);
 
     m_status = new QLabel(central);
