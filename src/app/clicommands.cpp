@@ -1,5 +1,6 @@
 #include "clicommands.h"
 
+#include "clidoctor.h"
 #include "cliprint.h"
 #include "clisetup.h"
 #include "cliexchange.h"
@@ -14,6 +15,8 @@
 #include "core/session.h"
 #include "core/startup.h"
 #include "core/tablecheck.h"
+#include "link/linetap.h"
+#include "link/linetrace.h"
 
 namespace korvel {
 
@@ -30,7 +33,8 @@ QString usageText()
             text += QStringLiteral("  ") + line + QLatin1Char('\n');
     text += QStringLiteral(
         "options: --home DIR  --user-config DIR  --model BC250D|BC296D|BC785D|BC796D|UBC3300\n"
-        "         --set KEY=VALUE (a setup.ini key for this run)\n");
+        "         --set KEY=VALUE (a setup.ini key for this run)\n"
+        "         --trace FILE (every line sent to and received from the scanner, to FILE)\n");
     return text;
 }
 
@@ -175,6 +179,7 @@ const std::vector<CliCommand> &cliCommands()
         {"rr-import", "rr-import --endpoint URL --user NAME (--system SID | --county CTID | --agency AID) --bank N [--yes] IN.mem OUT.mem\n                            build a bank from the online database", cliRrImport},
         {"diff", "diff A.mem B.mem            print the channel fields and bank values that differ", cliDiff},
         {"monitor", "monitor --port DEV [--seconds N] [--baud N] [--log FILE] [--mem FILE]  show what the control panel shows", runMonitorCommand},
+        {"doctor", "doctor [--port DEV]         check why the scanner does not answer (one line per check)", cliDoctor},
     };
     return commands;
 }
@@ -184,7 +189,7 @@ const CliCommand *cliCommandOf(const QStringList &argsIn)
     QStringList args = argsIn;
     QStringList values;
     QString error;
-    for (const char *option : {"--home", "--user-config", "--model", "--set"})
+    for (const char *option : {"--home", "--user-config", "--model", "--set", "--trace"})
         if (!cliTakeOption(args, QLatin1String(option), &values, &error))
             return nullptr;
     if (args.isEmpty())
@@ -280,9 +285,10 @@ int cliCheck(Session &session, const QStringList &args, std::FILE *err)
 int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
 {
     QStringList args = argsIn;
-    QStringList homes, configs, models, sets;
+    QStringList homes, configs, models, sets, traces;
     QString error;
-    if (!takeOption(args, QStringLiteral("--home"), &homes, &error) ||
+    if (!takeOption(args, QStringLiteral("--trace"), &traces, &error) ||
+        !takeOption(args, QStringLiteral("--home"), &homes, &error) ||
         !takeOption(args, QStringLiteral("--user-config"), &configs, &error) ||
         !takeOption(args, QStringLiteral("--model"), &models, &error) ||
         !takeOption(args, QStringLiteral("--set"), &sets, &error))
@@ -326,7 +332,19 @@ int runCli(const QStringList &argsIn, std::FILE *out, std::FILE *err)
     }
     loadProgramFolderData(session);
 
-    return found->run(session, args, out, err);
+    // --trace: the lines on the scanner port, whichever port the command opens.
+    if (traces.isEmpty())
+        return found->run(session, args, out, err);
+    LineTraceWriter trace;
+    if (!trace.open(traces.last())) {
+        print(err, QStringLiteral("Cannot write %1: %2\n").arg(traces.last(), trace.errorString()));
+        return ExitFailure;
+    }
+    LineTapAttachment watch(lineTap(), trace);
+    const int status = found->run(session, args, out, err);
+    if (!trace.ok())
+        print(err, QStringLiteral("The trace %1 is incomplete: %2\n").arg(traces.last(), trace.errorString()));
+    return status;
 }
 
 } // namespace korvel

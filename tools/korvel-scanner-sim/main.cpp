@@ -6,7 +6,7 @@
 //                      [--delay MS] [--turnaround MS] [--split PIECES] [--split-pause MS]
 //                      [--garble N]... [--no-cr N]... [--activity FILE]
 //                      [--garble-match TEXT]... [--late-match TEXT:MS]... [--refuse-match TEXT]...
-//                      [--forget-match TEXT]...
+//                      [--forget-match TEXT]... [--echo] [--hold]
 //
 // The --...-match faults other than --drop-match act once, on the first command that starts with
 // TEXT: garble its reply, delay only that reply by MS, answer "ERR" without carrying the command
@@ -20,6 +20,9 @@
 // --activity FILE puts transmissions on the air (simpanel.h gives the line format); times
 // count from the start of the tool. --demo without --activity plays the demo scanner's
 // minute of traffic over and over.
+// --echo: the line echoes every command back at once, before the scanner's reply, as some USB
+// adapters do. --hold: another program holds the device open (a child process with the device
+// open and nothing else) and the scanner stays silent.
 
 #include "core/values.h"
 #include "sim/scannersimulator.h"
@@ -37,6 +40,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -185,9 +190,13 @@ int main(int argc, char **argv)
         QStringLiteral("forget-match"),
         QStringLiteral("Answer OK to the first command starting with TEXT but ignore it (repeatable)."),
         QStringLiteral("TEXT"));
+    const QCommandLineOption echo(QStringLiteral("echo"),
+                                  QStringLiteral("Echo every command back before the reply, as an echoing adapter."));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("Another process holds the device open; the scanner stays silent."));
     for (const auto &o : {model, load, dump, demo, baud, anyBaud, noPacing, transcript, drop, dropMatch,
                           silentAfter, delay, turnaround, split, splitPause, garbleOpt, noCr, garbleMatch,
-                          lateMatch, refuseMatch, forgetMatch, activity})
+                          lateMatch, refuseMatch, forgetMatch, activity, echo, hold})
         p.addOption(o);
     // A bad command line is one line on standard error and status 2.
     if (!p.parse(QCoreApplication::arguments()))
@@ -262,6 +271,9 @@ int main(int argc, char **argv)
         sim.addFault({FaultRule::Split, 0, {}, -1, p.value(splitPause).toInt(), p.value(split).toInt()});
     if (p.isSet(silentAfter))
         sim.setSilentAfter(p.value(silentAfter).toInt());
+    if (p.isSet(hold))
+        sim.setSilentAfter(0);
+    const bool echoCommands = p.isSet(echo);
 
     int master = -1, slave = -1;
     char name[256] = {};
@@ -276,6 +288,23 @@ int main(int argc, char **argv)
     // The slave stays open here for the whole run, so the master never sees a hang-up when a
     // client closes the device and opens it again.
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    // --hold: a second process that has the device open and does nothing with it, as another
+    // program that keeps the port would. It ends with this one.
+    pid_t holder = -1;
+    if (p.isSet(hold)) {
+        holder = fork();
+        if (holder < 0)
+            return fail(QStringLiteral("fork failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (holder == 0) {
+            close(master);
+            std::signal(SIGTERM, SIG_DFL);
+            std::signal(SIGINT, SIG_DFL);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            for (;;)
+                pause();
+        }
+    }
 
     struct sigaction sa
     {
@@ -318,6 +347,8 @@ int main(int argc, char **argv)
                 const ssize_t n = read(master, buf, sizeof buf);
                 if (n <= 0)
                     break;
+                if (echoCommands)
+                    pendingOut += QByteArray(buf, int(n));
                 sim.receive(QByteArray(buf, int(n)), SimClock::now());
             }
         }
@@ -332,6 +363,10 @@ int main(int argc, char **argv)
 
     close(master);
     close(slave);
+    if (holder > 0) {
+        kill(holder, SIGTERM);
+        waitpid(holder, nullptr, 0);
+    }
 
     int rc = 0;
     if (p.isSet(dump)) {
