@@ -2,6 +2,7 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
+#include "doctordialog.h"
 #include "ignoreenterwidget.h"
 
 #include <QButtonGroup>
@@ -87,12 +88,14 @@ ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(pare
 
     m_autoDetect = new QPushButton(QStringLiteral("AutoDetect"), this);
     m_autoDetect->setObjectName(QStringLiteral("Command3"));
+    m_diagnose = new QPushButton(QStringLiteral("Diagnose..."), this);
+    m_diagnose->setObjectName(QStringLiteral("diagnose"));
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_ok->setEnabled(false);
-    for (QPushButton *b : {m_autoDetect, m_cancel, m_ok})
+    for (QPushButton *b : {m_autoDetect, m_diagnose, m_cancel, m_ok})
         b->setAutoDefault(false);
 
     m_progressText = new QLabel(this);
@@ -117,6 +120,7 @@ ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(pare
     right->addWidget(modelBox);
     right->addStretch();
     right->addWidget(m_autoDetect);
+    right->addWidget(m_diagnose);
     right->addWidget(m_cancel);
     right->addWidget(m_ok);
     auto *top = new QHBoxLayout;
@@ -143,6 +147,7 @@ ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(pare
         m_systemPorts->setCurrentIndex(0);
     });
     connect(m_autoDetect, &QPushButton::clicked, this, &ComSetupDialog::autoDetect);
+    connect(m_diagnose, &QPushButton::clicked, this, &ComSetupDialog::diagnose);
     connect(m_ok, &QPushButton::clicked, this, &ComSetupDialog::ok);
     connect(m_cancel, &QPushButton::clicked, this, &ComSetupDialog::reject);
 }
@@ -292,6 +297,21 @@ void ComSetupDialog::detectDone()
     if (hit.baud != 19200 && comsetup::maxSpeed(hit.model) == 19200)
         p.message(comsetup::bestPerformanceMessage());
     Q_EMIT detectFinished();
+}
+
+void ComSetupDialog::diagnose()
+{
+    // The port the dialog shows now (chosen but not yet stored), else the stored one.
+    const comsetup::Choice c = choice();
+    QString device = m_session.settings.portName();
+    if (c.portOption >= 0) {
+        const comsetup::Resolved r = comsetup::resolve(c, m_session.settings);
+        device = r.port.device.isEmpty() ? comsetup::comDevice(r.port.port) : r.port.device;
+    }
+    DoctorDialog dialog(m_session, device, this);
+    if (m_makePort)
+        dialog.setPrepare([make = m_makePort](doctor::ConnectionDoctor &d) { d.makePort = make; });
+    dialog.exec();
 }
 
 } // namespace korvel

@@ -44,12 +44,15 @@ public:
     QCheckBox *usbBox() const { return m_usb; }
     QRadioButton *modelOption(int i) const { return m_models[i]; }
     QPushButton *autoDetectButton() const { return m_autoDetect; }
+    QPushButton *diagnoseButton() const { return m_diagnose; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 public Q_SLOTS:
     void autoDetect();
     void ok();
+    // "Diagnose...": the connection doctor's checks for the chosen port, in their own dialog.
+    void diagnose();
 
 Q_SIGNALS:
     void detectFinished();
@@ -73,6 +76,7 @@ private:
     QComboBox *m_speed = nullptr;
     QCheckBox *m_usb = nullptr;
     QPushButton *m_autoDetect = nullptr;
+    QPushButton *m_diagnose = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QLabel *m_progressText = nullptr;
