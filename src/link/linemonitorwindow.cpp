@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,7 +50,7 @@ QVariant LineTableModel::data(const QModelIndex &index, int role) const
     case Direction:
         return directionText(e.direction);
     case Text:
-        return e.direction == LineEntry::Note ? QString::fromLatin1(e.bytes) : visibleText(e.bytes, VisibleStyle::Symbols);
+        return e.direction == LineEntry::Note ? QString::fromLatin1(e.bytes) : visibleText(e.bytes, m_style);
     case Reply:
         return e.replyMs >= 0 ? QString::number(e.replyMs, 'f', 1) : QString();
     default:
@@ -92,6 +93,15 @@ void LineTableModel::append(const QList<LineEntry> &entries)
         m_rows.erase(m_rows.begin(), m_rows.begin() + over);
         endRemoveRows();
     }
+}
+
+void LineTableModel::setStyle(VisibleStyle style)
+{
+    if (style == m_style)
+        return;
+    beginResetModel();
+    m_style = style;
+    endResetModel();
 }
 
 void LineTableModel::clear()
@@ -171,10 +181,15 @@ LineMonitorWindow::LineMonitorWindow(Session &session, LineRing &ring, QWidget *
     layout->addWidget(m_count);
     resize(760, 440);
 
+    const QFontMetrics metrics(m_view->font());
+    setVisibleStyle(metrics.inFont(QChar(0x240D)) && metrics.inFont(QChar(0x240A)) ? VisibleStyle::Symbols
+                                                                                     : VisibleStyle::Escapes);
+
     m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, &LineMonitorWindow::refresh);
     m_timer.start();
     refresh();
+    updateCount();
 }
 
 LineMonitorWindow::~LineMonitorWindow() = default;

@@ -39,10 +39,12 @@ public:
     void append(const QList<LineEntry> &entries); // drops the oldest beyond the capacity
     void clear();
     const LineEntry &entry(int row) const { return m_rows[size_t(row)]; }
+    void setStyle(VisibleStyle style);
 
 private:
     std::deque<LineEntry> m_rows;
     int m_capacity;
+    VisibleStyle m_style = VisibleStyle::Symbols;
 };
 
 class LineMonitorWindow : public QWidget
@@ -62,6 +64,9 @@ public:
     // The shown (filtered) lines as text, one per line, as Copy and "Save As..." write them.
     QStringList shownLines() const;
     bool paused() const;
+    // How CR, LF and other control bytes show: as ␍ ␊ when the view's font has those symbols,
+    // else as \r \n.
+    void setVisibleStyle(VisibleStyle style) { m_model->setStyle(style); }
 
 private:
     void copyLines();

@@ -314,8 +314,10 @@ protected:
 
 TEST_F(MonitorWindowTest, ShowsFiltersPausesAndClears)
 {
+    window.setVisibleStyle(VisibleStyle::Symbols);
     window.show();
     EXPECT_TRUE(tap.active()) << "the open window watches the port";
+    EXPECT_EQ(window.findChild<QLabel *>("count")->text(), "0 of 0 lines");
     ASSERT_TRUE(port.open(19200));
     talk("SI");
     talk("MA012");
@@ -327,6 +329,9 @@ TEST_F(MonitorWindowTest, ShowsFiltersPausesAndClears)
     EXPECT_TRUE(cell(2, LineTableModel::Text).startsWith("SI BC785D")) << qPrintable(cell(2, LineTableModel::Text));
     EXPECT_FALSE(cell(2, LineTableModel::Reply).isEmpty());
     EXPECT_TRUE(cell(1, LineTableModel::Reply).isEmpty());
+    window.setVisibleStyle(VisibleStyle::Escapes); // for fonts without the symbols
+    EXPECT_EQ(cell(1, LineTableModel::Text), QStringLiteral("SI\\r\\n"));
+    window.setVisibleStyle(VisibleStyle::Symbols);
 
     auto *filter = window.findChild<QLineEdit *>("filter");
     QTest::keyClicks(filter, "ma0");
