@@ -16,7 +16,7 @@ int main(int argc, char **argv)
         QStringList rest = args;
         QStringList values;
         QString error;
-        for (const char *option : {"--home", "--user-config", "--model", "--set"})
+        for (const char *option : {"--home", "--user-config", "--model", "--set", "--trace"})
             korvel::cliTakeOption(rest, QLatin1String(option), &values, &error);
         if (error.isEmpty() && !rest.isEmpty() && rest[0] == QLatin1String("--version")) {
             std::printf("korvel-cli %s\n", KORVEL_VERSION);

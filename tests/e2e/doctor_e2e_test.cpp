@@ -71,7 +71,9 @@ TEST(DoctorEndToEnd, ScannerAtTheConfiguredSpeed)
     ASSERT_TRUE(sim.start({"--model", "BC796D", "--baud", "19200"}));
     Home home(sim.device);
     const QString trace = home.dir.filePath("trace.txt");
-    const CliRun r = home.doctor({"--port", sim.device, "--trace", trace});
+    // --trace is a global option: it may come before the command.
+    const CliRun r = runKorvelCli(home.dir.filePath("home"), home.dir.filePath("config"),
+                                  {"--trace", trace, "--model", "BC796D", "doctor", "--port", sim.device}, 60000);
     EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     const QString d = sim.device;
