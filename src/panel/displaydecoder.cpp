@@ -108,7 +108,10 @@ bool decodeDisplay(const QByteArray &buffer, PanelState &s)
                 if (s.lines[2].attributes.size() >= col && s.lines[2].attributes[col - 1] == QLatin1Char('#'))
                     s.currentBank = col - 6;
         } else {
-            s.currentBank = parseInt(chars(line3, 7, 2));
+            // A number outside the ten banks is a misread line: the bank stays.
+            const int bank = parseInt(chars(line3, 7, 2));
+            if (bank >= 1 && bank <= 10)
+                s.currentBank = bank;
         }
     }
     // 6. Scanning.
