@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+#include <memory>
+
 using namespace korvel;
 
 namespace {
@@ -65,13 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.resumeTrunkSearch = data[0] & 0x80;
     log.setOptions(options);
 
-    MemoryImage image;
-    image.trunkType[0] = QStringLiteral("1");
-    image.trunkType[1] = QStringLiteral("6");
-    image.idEntries[0][0][0] = QStringLiteral("01234");
-    image.idEntries[0][0][1] = QStringLiteral("Dispatch");
-    image.idEntries[1][0][0] = QStringLiteral("0-123");
-    image.idEntries[1][0][1] = QStringLiteral("Fire");
+    static const std::unique_ptr<MemoryImage> image = [] {
+        auto m = std::make_unique<MemoryImage>();
+        m->trunkType[0] = QStringLiteral("1");
+        m->trunkType[1] = QStringLiteral("6");
+        m->idEntries[0][0][0] = QStringLiteral("01234");
+        m->idEntries[0][0][1] = QStringLiteral("Dispatch");
+        m->idEntries[1][0][0] = QStringLiteral("0-123");
+        m->idEntries[1][0][1] = QStringLiteral("Fire");
+        return m;
+    }();
 
     QDateTime now(QDate(2024, 5, 1), QTime(12, 0));
     QByteArray buffer;
@@ -89,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 decodeReply(step, buffer, state);
             buffer.clear();
             checkState(state);
-            state.idTag = lookupIdTag(image, state.trunkBankNumber, state.talkGroupId);
+            state.idTag = lookupIdTag(*image, state.trunkBankNumber, state.talkGroupId);
             panelStatusText(state, state.statusText);
         }
         if (++pieces % 2 == 0) {
