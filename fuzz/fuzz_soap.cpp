@@ -3,6 +3,10 @@
 // description reader. The texts the bank builders split at commas must not carry one, an empty
 // band plan offset reads "0" and an empty category name "All", and a description that is not
 // well-formed leaves the catalogue empty.
+//
+// An input starting with 0xFF is a document with repeats, so that a short input can stand for
+// a deep or long reply: 0xFF, a repeat count (two bytes, big-endian), then five parts separated
+// by NUL bytes; the document is head + open x count + middle + close x count + tail.
 
 #include "fuzzsupport.h"
 
@@ -62,11 +66,23 @@ void decodeAll(const SoapNode &ret)
         FUZZ_REQUIRE(noComma(t.tgDescr) && noComma(t.tgAlpha));
 }
 
+QByteArray documentOf(const uint8_t *data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size < 3 || data[0] != 0xFF)
+        return input;
+    const int count = data[1] << 8 | data[2];
+    const QList<QByteArray> parts = input.mid(3).split('\0');
+    if (parts.size() != 5)
+        return input;
+    return parts[0] + parts[1].repeated(count) + parts[2] + parts[3].repeated(count) + parts[4];
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes = documentOf(data, size);
 
     const SoapResponse response = parseResponseEnvelope(bytes);
     if (!response.wellFormed)
