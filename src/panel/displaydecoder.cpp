@@ -200,7 +200,7 @@ void decodeReply(int pollStep, const QByteArray &buffer, PanelState &s)
         // The three digits after the marker (the reply is "SG" + three digits).
         const int at = r.indexOf(QLatin1String("SG"));
         if (at >= 0)
-            s.signal = parseInt(r.mid(at + 2, 3));
+            s.signal = std::clamp(parseInt(r.mid(at + 2, 3)), 0, 255); // "SG-12" from a garbled line
         return;
     }
     case ReplySq:
