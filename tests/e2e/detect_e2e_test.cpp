@@ -7,30 +7,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/simprocess.h"
+
 namespace korvel::test {
 namespace {
 
-const QString simBinary = QStringLiteral(KORVEL_BIN_DIR "/tools/korvel-scanner-sim");
 const QString cliBinary = QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli");
 
-struct Sim
-{
-    QProcess process;
-    QString device;
-    bool start(const QStringList &args)
-    {
-        process.start(simBinary, args);
-        if (!process.waitForReadyRead(10000))
-            return false;
-        device = QString::fromLocal8Bit(process.readLine()).trimmed();
-        return !device.isEmpty();
-    }
-    ~Sim()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
+using Sim = ScannerSimProcess;
 
 struct CliResult
 {

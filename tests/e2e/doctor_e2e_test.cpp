@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/simprocess.h"
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,26 +21,8 @@
 namespace korvel::test {
 namespace {
 
-const QString simBinary = QStringLiteral(KORVEL_BIN_DIR "/tools/korvel-scanner-sim");
 
-struct Sim
-{
-    QProcess process;
-    QString device;
-    bool start(const QStringList &args)
-    {
-        process.start(simBinary, args);
-        if (!process.waitForReadyRead(10000))
-            return false;
-        device = QString::fromLocal8Bit(process.readLine()).trimmed();
-        return !device.isEmpty();
-    }
-    ~Sim()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
+using Sim = ScannerSimProcess;
 
 // A program folder whose com250.ini names the device at 19200 baud.
 struct Home
