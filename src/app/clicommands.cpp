@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/startup.h"
 #include "core/tablecheck.h"
+#include "core/values.h"
 #include "link/linetap.h"
 #include "link/linetrace.h"
 
@@ -247,7 +248,16 @@ int cliShow(Session &session, const QStringList &argsIn, std::FILE *out, std::FI
 
     const int b = bank - 1;
     const int family = session.settings.family();
-    QString text;
+    // Two header lines: the bank with its tag and the model the columns are laid out for,
+    // then the column titles.
+    QString text = QStringLiteral("Bank %1: %2 (%3)\n")
+                       .arg(bank)
+                       .arg(session.image.bankTags[b].trimmed(), modelName(session.settings.scannerModel()));
+    QStringList titles{QStringLiteral("Channel")};
+    for (Field f : tableColumns(family))
+        titles << columnTitle(f);
+    titles << QStringLiteral("Comment");
+    text += titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int c = 1; c <= ChannelsPerBank; ++c) {
         text += QString::number(absoluteChannel(b, c));
         if (!session.image.isEmptyChannel(b, c)) {

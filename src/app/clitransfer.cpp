@@ -6,10 +6,13 @@
 #include "link/portfactory.h"
 #include "link/scannerrecord.h"
 #include "link/transferjob.h"
+#include "link/transferprogress.h"
 #include "search/searchtransfer.h"
 #include "trunk/trunktransfer.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace korvel {
 
@@ -27,24 +30,86 @@ void printErr(const QString &text)
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
 }
 
+bool confirmOnTerminal(const QString &question);
+
 // Nobody watches a window: messages go to standard error, questions take the answer given on
 // the command line.
 class CliUi : public JobUi
 {
 public:
-    explicit CliUi(bool yes) : m_yes(yes) {}
+    explicit CliUi(bool yes) : m_yes(yes), m_terminal(isatty(fileno(stderr)) == 1) {}
+    ~CliUi() override { endProgressLine(); }
     Prompter::Button ask(const QString &, const QString &text, Prompter::Buttons buttons,
                          Prompter::Icon) override
     {
-        printErr(text);
-        if (buttons & Prompter::Yes)
-            return m_yes ? Prompter::Yes : Prompter::No;
-        return Prompter::Ok;
+        endProgressLine();
+        if (!(buttons & Prompter::Yes)) {
+            printErr(text);
+            return Prompter::Ok;
+        }
+        if (m_yes) {
+            printErr(text);
+            return Prompter::Yes;
+        }
+        // Without --yes a question waits for the user at a terminal; elsewhere it is a no.
+        return confirmOnTerminal(text) ? Prompter::Yes : Prompter::No;
+    }
+    // On a terminal one line of standard error follows the transfer, rewritten in place; a
+    // pipe or a log file gets none of it.
+    void position(int n, int total) override
+    {
+        if (!m_terminal)
+            return;
+        if (n <= 1 || !m_clock.isValid())
+            m_clock.start();
+        const QByteArray line = "\r" + TransferProgress::position(n, total, m_clock.elapsed()).toLocal8Bit() + "\x1b[K";
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+        m_lineOpen = true;
+    }
+    void endProgressLine()
+    {
+        if (!m_lineOpen)
+            return;
+        std::fputs("\r\x1b[K", stderr);
+        m_lineOpen = false;
     }
 
 private:
     bool m_yes;
+    bool m_terminal;
+    bool m_lineOpen = false;
+    QElapsedTimer m_clock;
 };
+
+// Asks on standard error and reads the answer from standard input when that is a terminal;
+// only "y" or "yes" agrees. Without a terminal nobody can answer: no.
+bool confirmOnTerminal(const QString &question)
+{
+    if (isatty(fileno(stdin)) != 1)
+        return false;
+    QString q = question;
+    q.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    const QByteArray prompt = (q + QStringLiteral(" [y/N] ")).toLocal8Bit();
+    std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
+    std::fflush(stderr);
+    char line[64] = {};
+    if (!std::fgets(line, sizeof line, stdin))
+        return false;
+    const QString answer = QString::fromLocal8Bit(line).trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+// The line every read and send ends with: "read: 100 channels done, 0 failed, 27 s".
+void printSummary(TransferMode mode, const TransferReport &report, qint64 elapsedMs)
+{
+    const QString kind = TransferReport::Channels;
+    printErr(QStringLiteral("%1: %2 channels done, %3 failed, %4 s")
+                 .arg(mode == TransferMode::Read ? QStringLiteral("read") : QStringLiteral("send"))
+                 .arg(report.done(kind))
+                 .arg(report.failed(kind))
+                 .arg((elapsedMs + 500) / 1000));
+}
 
 // The data phases korvel-cli can run after (or instead of) the channels; each subsystem that
 // transfers data of its own adds its phase here.
@@ -226,16 +291,43 @@ bool parseArgs(const QStringList &args, bool reading, CliTransfer *out, QString 
     return error->isEmpty();
 }
 
+QString usageLine(bool reading)
+{
+    return reading
+               ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] [--fast] (--all | --bank N | "
+                                "--range FIRST LAST) [--data LIST] ([--merge FILE] OUT.mem | --into-record)")
+               : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] [--fast] (--all | --bank N | "
+                                "--range FIRST LAST | --changed) [--data LIST] [--yes] [--verify] IN.mem");
+}
+
 int usage(const QString &error, bool reading)
 {
     printErr(error);
-    printErr(
-        reading
-            ? QStringLiteral("usage: korvel-cli read --port DEV [--baud N] [--delay MS] [--fast] (--all | --bank N | "
-                             "--range FIRST LAST) [--data LIST] ([--merge FILE] OUT.mem | --into-record)")
-            : QStringLiteral("usage: korvel-cli send --port DEV [--baud N] [--delay MS] [--fast] (--all | --bank N | "
-                             "--range FIRST LAST | --changed) [--data LIST] [--yes] [--verify] IN.mem"));
+    printErr(usageLine(reading));
     return ExitUsage;
+}
+
+// read --help, send --help: the usage with what each option does, on standard output.
+bool printHelpWhenAsked(const QStringList &args, bool reading)
+{
+    if (!args.contains(QLatin1String("--help")) && !args.contains(QLatin1String("-h")))
+        return false;
+    QString text = usageLine(reading) + QLatin1Char('\n');
+    text += QStringLiteral(
+        "  --port DEV        serial device (/dev/ttyUSB0) or a demo scanner (demo:BC796D)\n"
+        "  --baud N          4800, 9600, 19200, 38400 or 57600\n"
+        "  --delay MS        communication delay\n"
+        "  --fast            the reply-paced link: the next command goes as soon as the reply is in\n"
+        "  --all             every bank; --bank N one bank (1..10); --range FIRST LAST channels\n"
+        "  --data LIST       channels,ids,trunk,search (default channels)\n");
+    text += reading ? QStringLiteral("  --merge FILE      keep the channels of FILE the scanner does not overwrite\n"
+                                     "  --into-record     refresh the record of what the scanner holds; write no file\n")
+                    : QStringLiteral("  --changed         send only what changed since the last transfer (every bank)\n"
+                                     "  --yes             send without asking (needed without a terminal)\n"
+                                     "  --verify          read the channels back and compare\n");
+    const QByteArray b = text.toLocal8Bit();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    return true;
 }
 
 bool loadMem(Session &session, const QString &path)
@@ -264,8 +356,10 @@ int reportStatus(TransferReport &report, Outcome o)
     return ExitIncomplete;
 }
 
-// Runs the dialog's opening and then the transfer, as the window does.
-Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, TransferData &data)
+// Runs the dialog's opening and then the transfer, as the window does. A port that cannot be
+// opened ends it at once with one line naming the device (portFailed).
+Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, TransferData &data,
+                    bool *portFailed)
 {
     Settings &s = session.settings;
     s.device = c.port;
@@ -278,6 +372,14 @@ Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, T
     data.image = session.image;
     data.settings = s;
     auto port = createLinePort(c.port);
+    *portFailed = false;
+    if (!port->open(s.baud)) {
+        const QString reason = port->errorString();
+        printErr(QStringLiteral("Cannot open %1%2").arg(c.port, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        *portFailed = true;
+        return Outcome::Refused;
+    }
+    port->close();
     StopFlag stop;
     LineTransport transport(*port, s.baud, stop);
     transport.setDelayMs(s.delay1);
@@ -287,6 +389,7 @@ Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, T
     job.setDataPhases(c.phases);
     job.open(mode);
     const Outcome o = mode == TransferMode::Read ? job.read(c.request) : job.send(c.request);
+    ui.endProgressLine();
     transport.close();
     session.settings.flags = data.settings.flags;
     recordTransfer(session.paths.home, c.port, mode, c.request, o, data);
@@ -297,6 +400,8 @@ Outcome runTransfer(Session &session, const CliTransfer &c, TransferMode mode, T
 
 int cliRead(Session &session, const QStringList &args)
 {
+    if (printHelpWhenAsked(args, true))
+        return 0;
     CliTransfer c;
     QString error;
     if (!parseArgs(args, true, &c, &error))
@@ -307,18 +412,28 @@ int cliRead(Session &session, const QStringList &args)
         c.request.merge = true;
     }
     TransferData data;
-    const Outcome o = runTransfer(session, c, TransferMode::Read, data);
-    if (o != Outcome::Done && o != Outcome::Stopped)
+    QElapsedTimer clock;
+    clock.start();
+    bool portFailed = false;
+    const Outcome o = runTransfer(session, c, TransferMode::Read, data, &portFailed);
+    if (portFailed)
         return ExitFailure;
+    if (o != Outcome::Done && o != Outcome::Stopped) {
+        printSummary(TransferMode::Read, data.report, clock.elapsed());
+        return ExitFailure;
+    }
     if (c.intoRecord) {
         const Model model = data.settings.scannerModel();
         if (!ScannerRecord::exists(session.paths.home, model, c.port)) {
             printErr(QStringLiteral("No record of the %1 was kept: a record starts with a complete read of all banks.")
                          .arg(modelName(model)));
             reportStatus(data.report, o);
+            printSummary(TransferMode::Read, data.report, clock.elapsed());
             return ExitFailure;
         }
-        return reportStatus(data.report, o);
+        const int status = reportStatus(data.report, o);
+        printSummary(TransferMode::Read, data.report, clock.elapsed());
+        return status;
     }
     // Whatever was read is kept, also when the read did not finish.
     session.image = data.image;
@@ -334,17 +449,31 @@ int cliRead(Session &session, const QStringList &args)
     const int status = reportStatus(data.report, o);
     if (status != 0)
         printErr(QStringLiteral("%1 holds a partial result.").arg(c.file));
+    printSummary(TransferMode::Read, data.report, clock.elapsed());
     return status;
 }
 
 int cliSend(Session &session, const QStringList &args)
 {
+    if (printHelpWhenAsked(args, false))
+        return 0;
     CliTransfer c;
     QString error;
     if (!parseArgs(args, false, &c, &error))
         return usage(error, false);
     if (!loadMem(session, c.file))
         return ExitFailure;
+    // Sending overwrites the scanner's memory: without --yes the user says so at a terminal;
+    // a script must say so with --yes.
+    if (!c.yes) {
+        if (isatty(fileno(stdin)) != 1) {
+            printErr(QStringLiteral("korvel-cli send: not sent; add --yes to send without a terminal to confirm"));
+            return ExitUsage;
+        }
+        if (!confirmOnTerminal(QStringLiteral("Send %1 to the scanner on %2?").arg(c.file, c.port)))
+            return ExitFailure;
+        c.yes = true; // asked once: the transfer's own confirmation is this one
+    }
     checkTable(session.image, session.settings);
     if (session.settings.option3 == 1)
         bandplanCheckAllBanks(session.image, session.settings);
@@ -365,10 +494,22 @@ int cliSend(Session &session, const QStringList &args)
         c.request.changes = changes;
     }
     TransferData data;
-    const Outcome o = runTransfer(session, c, TransferMode::Send, data);
-    if (o != Outcome::Done && o != Outcome::Stopped)
+    QElapsedTimer clock;
+    clock.start();
+    bool portFailed = false;
+    const Outcome o = runTransfer(session, c, TransferMode::Send, data, &portFailed);
+    if (portFailed)
         return ExitFailure;
-    return reportStatus(data.report, o);
+    if (o != Outcome::Done && o != Outcome::Stopped) {
+        printSummary(TransferMode::Send, data.report, clock.elapsed());
+        return ExitFailure;
+    }
+    const int status = reportStatus(data.report, o);
+    const QString verdict = data.report.verifiedText();
+    if (!verdict.isEmpty())
+        printErr(verdict);
+    printSummary(TransferMode::Send, data.report, clock.elapsed());
+    return status;
 }
 
 } // namespace korvel

@@ -1,5 +1,7 @@
 #include "dialogfilechooser.h"
 
+#include "dialogparent.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
@@ -22,8 +24,9 @@ QString translateFileFilter(const QString &filter)
 
 QWidget *DialogFileChooser::parentWidget() const
 {
+    // A window that asked for itself first, else the window the user works in.
     QWidget *owner = qobject_cast<QWidget *>(this->owner());
-    return owner ? owner : m_parent;
+    return owner ? owner : dialogParent(m_parent);
 }
 
 QString DialogFileChooser::openFile(const QString &title, const QString &folder, const QString &filter)

@@ -1,5 +1,7 @@
 #include "messageboxprompter.h"
 
+#include "dialogparent.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,7 +11,7 @@ Prompter::Button MessageBoxPrompter::ask(const QString &title, const QString &te
                                          Icon icon)
 {
     QWidget *owner = qobject_cast<QWidget *>(this->owner());
-    QMessageBox box(owner ? owner : m_parent);
+    QMessageBox box(owner ? owner : dialogParent(m_parent));
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Korvel") : title);
     // The program's texts break lines with CR LF.
     QString shown = text;

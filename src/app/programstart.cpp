@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "editor/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -128,6 +129,7 @@ std::unique_ptr<MainWindow> startProgram(Session &session, const StartOptions &o
         splash->show();
         QApplication::processEvents();
     }
+    const bool firstStart = isFirstStart(session.paths);
     if (!loadSettings(session))
         return nullptr;
     if (splash)
@@ -148,6 +150,15 @@ std::unique_ptr<MainWindow> startProgram(Session &session, const StartOptions &o
             w->documents().openPath(path);
             w->redrawBank();
             w->refreshBankCaptions();
+        });
+    }
+    // Never told where the scanner is: once the window shows, the communication set-up opens
+    // and says what to choose (a demo scanner when there is no scanner at hand).
+    if (firstStart) {
+        MainWindow *w = window.get();
+        QTimer::singleShot(0, w, [w] {
+            if (QAction *setup = w->action(QStringLiteral("actRs232CommunicationAndScannerModelSetup")))
+                setup->trigger();
         });
     }
     return window;

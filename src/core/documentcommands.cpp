@@ -133,8 +133,13 @@ bool DocumentCommands::openTalmex()
     const QString path =
         m_session.files->openFile(QStringLiteral("Open TALMEX mem file"), m_session.startFolder(),
                                   QStringLiteral("Bank Files|*.mem|All Files|*.*"));
-    if (path.isEmpty() || !hasMemExtension(path))
+    if (path.isEmpty())
         return false;
+    // A file of another kind is said to be one, as a MEM file of the wrong kind is.
+    if (!hasMemExtension(path)) {
+        showMessage(QStringLiteral("This is not an TALMEX file! For KORVEL mem files select FILE _ OPEN"));
+        return false;
+    }
     // Not a recent file: the recent list opens documents in this program's own format.
     m_session.rememberFolder(path, false);
     return readTalmex(path);
@@ -154,6 +159,8 @@ bool DocumentCommands::readKorvel(const QString &path)
     switch (r.status) {
     case MemReadResult::Ok:
         m_session.doc.name = path;
+        // A file just read holds exactly what is on disk, whatever the previous document was.
+        m_session.doc.modified = false;
         m_services.redrawBank();
         m_services.refreshBankCaptions();
         if (m_session.settings.option9 == 1)
@@ -186,9 +193,10 @@ bool DocumentCommands::readTalmex(const QString &path)
     const bool replaced = r.status == MemReadResult::Ok || r.status == MemReadResult::Invalid;
     if (replaced)
         m_session.doc.foreign = r.status == MemReadResult::Ok;
-    if (r.status == MemReadResult::Ok)
+    if (r.status == MemReadResult::Ok) {
         m_session.doc.name = path;
-    else
+        m_session.doc.modified = false;
+    } else
         showMessage(r.message);
     if (r.status == MemReadResult::Invalid)
         m_session.doc.name = QStringLiteral("Untitled");
@@ -260,12 +268,21 @@ bool DocumentCommands::saveAsDialogAndWrite()
     return false;
 }
 
+// The table check before writing only normalises what the user typed; saving is no edit of
+// its own, so it leaves no undo step behind.
+void DocumentCommands::checkBeforeWriting()
+{
+    m_services.commitGrid();
+    m_session.undo.settle(m_session.image, QStringLiteral("Typing"));
+    checkTable(m_session.image, m_session.settings);
+    m_services.redrawBank();
+    m_session.undo.rebase(m_session.image);
+}
+
 bool DocumentCommands::save()
 {
     m_saveFailed = false;
-    m_services.commitGrid();
-    checkTable(m_session.image, m_session.settings);
-    m_services.redrawBank();
+    checkBeforeWriting();
     if (!m_session.doc.isUntitled() && !m_session.doc.foreign)
         return writeTo(m_session.doc.name);
     return saveAsDialogAndWrite();
@@ -273,9 +290,7 @@ bool DocumentCommands::save()
 
 bool DocumentCommands::saveAs()
 {
-    m_services.commitGrid();
-    checkTable(m_session.image, m_session.settings);
-    m_services.redrawBank();
+    checkBeforeWriting();
     return saveAsDialogAndWrite();
 }
 

@@ -34,6 +34,7 @@ private:
     void startNewHistory();
     bool writeTo(const QString &path);
     bool saveAsDialogAndWrite();
+    void checkBeforeWriting();
     bool readKorvel(const QString &path);
     bool readTalmex(const QString &path);
     void showMessage(const QString &text);

@@ -3,6 +3,9 @@
 // undo snapshot, mark modified, progress and captions. Dialogs receive it by reference and
 // never see the window class.
 
+#include "memoryimage.h"
+#include "values.h"
+
 #include <QString>
 #include <functional>
 
@@ -45,6 +48,13 @@ public:
     // the editor strip's text box (the last step after reading the scanner). Services without
     // a text box ignore it.
     virtual void showFirstFrequencyInTextBox() {}
+    // Writes a frequency into a channel of the image as typing it into the table would: the
+    // entry rules' canonical text and the band plan's mode and step. Services without a table
+    // store the canonical text alone.
+    virtual void enterFrequency(MemoryImage &image, int bank, int channel, const QString &value)
+    {
+        image.at(bank, channel, Frequency) = formatFrequency(value, false);
+    }
 };
 
 } // namespace korvel

@@ -27,9 +27,9 @@ QString ScriptedFileChooser::openFile(const QString &title, const QString &folde
 }
 
 QString ScriptedFileChooser::saveFile(const QString &title, const QString &folder, const QString &filter,
-                                      const QString &)
+                                      const QString &fileName)
 {
-    return next({QStringLiteral("save"), title, folder, filter});
+    return next({QStringLiteral("save"), title, folder, filter, nullptr, fileName});
 }
 
 QString ScriptedFileChooser::chooseFolder(const QString &title, const QString &folder)

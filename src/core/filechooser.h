@@ -36,6 +36,7 @@ public:
         QString folder;
         QString filter;
         QObject *owner = nullptr; // the window it was asked over (nullptr: the main window)
+        QString fileName; // the name a save dialog suggests
     };
     QString openFile(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &title, const QString &folder, const QString &filter,

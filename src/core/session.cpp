@@ -55,6 +55,24 @@ QString Session::startFolder() const
     return QDir::homePath();
 }
 
+QString Session::documentFolder() const
+{
+    if (!doc.isUntitled() && !doc.name.isEmpty()) {
+        const QFileInfo file(doc.name);
+        if (file.absoluteDir().exists())
+            return file.absolutePath();
+    }
+    return startFolder();
+}
+
+QString Session::documentFileName(const QString &suffix, const QString &fallback) const
+{
+    QString base = doc.isUntitled() ? QString() : QFileInfo(doc.name).completeBaseName();
+    if (base.isEmpty())
+        base = fallback;
+    return base + QLatin1Char('.') + suffix;
+}
+
 void Session::rememberFolder(const QString &filePath, bool addToRecent)
 {
     const QFileInfo info(filePath);

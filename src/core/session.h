@@ -68,6 +68,11 @@ public:
     // The folder file dialogs start in: the last folder a document was opened from or saved
     // to, else the default directory when the user chose one, else the documents folder.
     QString startFolder() const;
+    // Where a save dialog for something made from the document (a CSV export, a PDF listing)
+    // starts: the open MEM file's folder, else startFolder(). The name it suggests is the MEM
+    // file's name with the given suffix, else fallback with it.
+    QString documentFolder() const;
+    QString documentFileName(const QString &suffix, const QString &fallback) const;
     // Remembers the file's folder for the next dialog and, unless recent is false, puts the
     // file first in the recent files (at most eight, kept in the user's store).
     void rememberFolder(const QString &filePath, bool recent = true);

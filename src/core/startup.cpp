@@ -18,6 +18,19 @@
 
 namespace korvel {
 
+bool isFirstStart(const AppPaths &paths)
+{
+    return !QFileInfo::exists(paths.file(QStringLiteral("com250.ini")));
+}
+
+QString firstStartIntro()
+{
+    return QStringLiteral(
+        "Welcome to Korvel. Choose the port your scanner is connected to and its model, then Ok. "
+        "No scanner at hand? Choose a demo scanner such as demo:BC796D from the list of ports: "
+        "it answers like the real one.");
+}
+
 QString folderValue(const Session &session, const QString &stored)
 {
     if (stored == QLatin1String("unknown"))

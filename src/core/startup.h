@@ -13,6 +13,7 @@ namespace korvel {
 
 class Session;
 class EditorServices;
+struct AppPaths;
 
 // Start-up before the main window shows: registry folder values, setup.ini (read order,
 // forced values, clamps), com250.ini (usbc), model flags, baud limit. Returns false when
@@ -21,6 +22,12 @@ class EditorServices;
 bool loadSettings(Session &session);
 // The same with setup.ini keys replaced for this run (korvel-cli --set KEY=VALUE).
 bool loadSettings(Session &session, const SetupOverrides &overrides);
+
+// True when no communication set-up has been saved in the program folder yet (no com250.ini):
+// the program has never been told where the scanner is.
+bool isFirstStart(const AppPaths &paths);
+// What the communication set-up says at the first start.
+QString firstStartIntro();
 
 // A folder value read from the registry: "unknown" is the program folder; a Windows path
 // naming a drive is a place under the user's home folder.

@@ -36,6 +36,15 @@ void wireCopyMoveFind(MainContext &ctx)
     connectOp("actFind", [&session, &services, window] {
         services.commitGrid();
         FindDialog dialog(session, window);
+        // Each hit moves the table's cursor to it.
+        dialog.showHit = [&services](int bank, int row) {
+            if (bank != services.currentBank())
+                services.setCurrentBank(bank);
+            GridSelection at = services.selection();
+            at.anchorRow = at.endRow = row;
+            at.anchorColumn = at.endColumn = 1;
+            services.setSelection(at);
+        };
         dialog.exec();
     });
 

@@ -41,9 +41,7 @@ void wireExchange(MainContext &ctx)
             *catcher = new WebCatcherWindow(session, &services, window);
             (*catcher)->setAttribute(Qt::WA_DeleteOnClose);
         }
-        (*catcher)->show();
-        (*catcher)->raise();
-        (*catcher)->activateWindow();
+        presentToolWindow(*catcher, window);
     });
 
     auto mapper = std::make_shared<QPointer<CsvMapperWindow>>();
@@ -53,15 +51,16 @@ void wireExchange(MainContext &ctx)
             (*mapper)->setWindowFlag(Qt::Window);
             (*mapper)->setAttribute(Qt::WA_DeleteOnClose);
         }
-        (*mapper)->show();
-        (*mapper)->raise();
-        (*mapper)->activateWindow();
+        presentToolWindow(*mapper, window);
     });
 
     auto bankImport = [&session, &services, window](BankImportDialog::Source source) {
         services.commitGrid();
         BankImportDialog dialog(session, source, window);
         if (!dialog.chooseFile())
+            return;
+        // An ICF file that was refused ("Not a valid file!") leaves nothing to show.
+        if (source == BankImportDialog::Source::Icf && !dialog.loaded())
             return;
         dialog.exec();
         if (dialog.applied()) {

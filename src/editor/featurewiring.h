@@ -51,6 +51,11 @@ void wireAllFeatures(MainContext &ctx);
 // whichever bank the grid shows. The one place those dialogs' edits mark the document.
 void runImageDialog(Session &session, const std::function<void()> &dialog);
 
+// Shows a tool window that works beside the main window (CSV Mapper, import browser, FCC
+// lookup, web catcher): the first time centred over the main window, with Escape closing it;
+// every time brought to the front.
+void presentToolWindow(QWidget *tool, QWidget *mainWindow); // toolwindowwiring.cpp
+
 // One function per feature file.
 void wireTableOperations(MainContext &ctx);   // tableopswiring.cpp
 void wireCopyMoveFind(MainContext &ctx);      // copymovewiring.cpp

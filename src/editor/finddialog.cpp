@@ -131,6 +131,10 @@ void FindDialog::findNext()
     m_channel->setText(QString::number(hit.channel));
     if (hit.bank > 0)
         m_bank->setText(QString::number(hit.bank));
+    if (showHit) {
+        const int bank = (hit.channel - 1) / 100;
+        showHit(bank, hit.channel - bank * 100);
+    }
 }
 
 } // namespace korvel

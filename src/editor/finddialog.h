@@ -5,6 +5,7 @@
 #include "findreplace.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,9 @@ class FindDialog : public QDialog
     Q_OBJECT
 public:
     explicit FindDialog(Session &session, QWidget *parent = nullptr);
+
+    // Called with the bank (0..10) and row (1..100) of each hit, so the table can show it.
+    std::function<void(int bank, int row)> showHit;
 
 public slots:
     void findNext();

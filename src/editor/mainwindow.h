@@ -77,6 +77,7 @@ public:
     void refreshBankCaptions() override;
     void refreshModelCaption() override;
     void showFirstFrequencyInTextBox() override;
+    void enterFrequency(MemoryImage &image, int bank, int channel, const QString &value) override;
 
     // Column widths of the grid in twips (for the column-width file).
     QList<int> columnWidthsTwips() const;

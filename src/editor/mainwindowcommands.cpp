@@ -6,8 +6,11 @@
 #include "clipboardtext.h"
 #include "defaultdatadialog.h"
 #include "editorstrip.h"
+#include "frequencyentry.h"
 #include "memorygrid.h"
 
+#include "core/columns.h"
+#include "core/frequencywrite.h"
 #include "core/prompter.h"
 #include "core/session.h"
 
@@ -139,10 +142,29 @@ void MainWindow::paste()
 void MainWindow::pasteFrequencies()
 {
     saveUndo();
-    m_editor.pasteFrequencies(QGuiApplication::clipboard()->text());
+    const FrequencyWriteCount n = m_editor.pasteFrequencies(QGuiApplication::clipboard()->text());
     commitGrid();
     markModified();
     m_strip->follow();
+    const QString said = n.message();
+    if (!said.isEmpty())
+        m_session.prompter->message(said, QStringLiteral("Paste Frequencies"), Prompter::Icon::Information);
+}
+
+// A frequency from an import goes in as if typed into the Frequency cell.
+void MainWindow::enterFrequency(MemoryImage &image, int bank, int channel, const QString &value)
+{
+    QString text = value.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const BandPlan plan = bank >= 0 && bank <= DummyBank ? entryBandPlan(m_session.settings.bandplan, image)
+                                                         : BandPlan();
+    const FrequencyEntry e = normaliseFrequency(text, m_session.settings, plan, EntrySource::Cell);
+    const int family = m_session.settings.family();
+    image.at(bank, channel, Frequency) = e.frequency;
+    if (!e.modeText.isEmpty())
+        image.at(bank, channel, Mode) = codeFromDisplay(Mode, e.modeText, family);
+    if (!e.stepText.isEmpty())
+        image.at(bank, channel, Step) = codeFromDisplay(Step, e.stepText, family);
 }
 
 void MainWindow::clearCurrentBank()
@@ -279,10 +301,19 @@ void MainWindow::openRecent(QString path)
 
 void MainWindow::readUserManual()
 {
-    // Errors are ignored: no manual, no viewer, nothing happens.
-    const QString path = m_session.paths.file(QStringLiteral("Manual/korvel.pdf"));
-    if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The manual opens in the desktop's viewer; without a manual or a viewer the user is told
+    // where it belongs, as the help pages do.
+    const QString path = QFileInfo(m_session.paths.file(QStringLiteral("Manual/korvel.pdf"))).absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        m_session.prompter->message(QStringLiteral("The user manual was not found. It belongs in: ") + path,
+                                    QStringLiteral("Read User Manual"), Prompter::Icon::Warning);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        m_session.prompter->message(QStringLiteral("The user manual could not be opened: no PDF viewer is set up "
+                                                   "on this desktop.") +
+                                        CrLf + QStringLiteral("Open this file in a viewer: ") + path,
+                                    QStringLiteral("Read User Manual"), Prompter::Icon::Warning);
 }
 
 void MainWindow::editDefaultData()

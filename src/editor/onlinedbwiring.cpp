@@ -6,7 +6,11 @@
 #include "onlinedb/importbrowserwindow.h"
 #include "onlinedb/passwordstore.h"
 
+#include "core/prompter.h"
+
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 
 namespace korvel {
@@ -31,17 +35,22 @@ void wireOnlineDatabase(MainContext &ctx)
         if (!state->browser)
             state->browser = new ImportBrowserWindow(session, services, state->keychain, state->sessionPasswords, {},
                                                      window);
-        state->browser->show();
-        state->browser->raise();
-        state->browser->activateWindow();
+        presentToolWindow(state->browser, window);
     });
 
     ctx.serve("actFccLookup", [&session, window, state] {
-        if (!state->fcc)
-            state->fcc = new FccLookupDialog(session.paths, {}, window);
-        state->fcc->show();
-        state->fcc->raise();
-        state->fcc->activateWindow();
+        if (!state->fcc) {
+            // A desktop without a browser opens nothing: the address is shown to copy.
+            auto open = [&session](const QUrl &url) {
+                if (!QDesktopServices::openUrl(url))
+                    session.prompter->message(
+                        QStringLiteral("No web browser could be opened. Copy this address into a browser:") +
+                            QStringLiteral("\r\n") + url.toString(),
+                        QStringLiteral("FCC Lookup"), Prompter::Icon::Information);
+            };
+            state->fcc = new FccLookupDialog(session.paths, open, window);
+        }
+        presentToolWindow(state->fcc, window);
     });
 }
 

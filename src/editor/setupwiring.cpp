@@ -4,6 +4,9 @@
 #include "featurewiring.h"
 
 #include "core/prompter.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "core/startup.h"
 #include "link/comsetupdialog.h"
 #include "link/easyprogramdialog.h"
 #include "link/generalparamsdialog.h"
@@ -31,7 +34,12 @@ void wireScannerSetup(MainContext &ctx)
             return;
         }
         ComSetupDialog dialog(session, window);
-        dialog.exec();
+        if (isFirstStart(session.paths))
+            dialog.setIntro(firstStartIntro());
+        // The chosen model is kept at once, beside com250.ini, so that korvel-cli run now
+        // works with the scanner the window is set to.
+        if (dialog.exec() == QDialog::Accepted)
+            writeModelFlags(session.paths, session.settings.flags);
         // The model may have changed: the scanner menu's caption, and for the other family the
         // grid's columns and lists.
         services.refreshModelCaption();

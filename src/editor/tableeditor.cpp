@@ -414,16 +414,15 @@ void TableEditor::pasteText(const QString &text)
     m_session.markModified();
 }
 
-void TableEditor::pasteFrequencies(const QString &text)
+FrequencyWriteCount TableEditor::pasteFrequencies(const QString &text)
 {
-    int r = currentRow();
-    for (const QString &f : harvestFrequencies(text)) {
-        if (r >= ChannelsPerBank)
-            break;
-        m_model.setTextOf(r, Frequency, f);
-        ++r;
-    }
+    // Each value goes in as if typed into its Frequency cell; what the scanner cannot hold
+    // takes no channel.
+    const FrequencyWriteCount n = writeFrequencies(
+        currentRow() + 1, harvestFrequencies(text), ChannelsPerBank,
+        [this](int channel, const QString &value) { enterFrequency(value, true, {channel - 1}); });
     m_session.markModified();
+    return n;
 }
 
 } // namespace korvel

@@ -3,6 +3,7 @@
 // editor strip or a clipboard command does to the grid's cells, and the commit/redraw between
 // the grid and the memory image. The grid widget translates events into these calls.
 
+#include "core/frequencywrite.h"
 #include "memorytablemodel.h"
 
 #include "core/editorservices.h"
@@ -75,7 +76,8 @@ public:
     // Clipboard texts.
     QString copyText() const;
     void pasteText(const QString &text);
-    void pasteFrequencies(const QString &text);
+    // Returns how many were written, skipped and left out.
+    FrequencyWriteCount pasteFrequencies(const QString &text);
 
 private:
     void enterFrequency(const QString &typed, bool fromCell, const QList<int> &rows);

@@ -365,7 +365,8 @@ bool TableOps::sortBank(int bank, const GridSelection &sel, bool ascending)
     return true;
 }
 
-int TableOps::findDuplicates(int bank, DuplicateScope scope)
+int TableOps::findDuplicates(int bank, DuplicateScope scope,
+                             const std::function<void(int bank, int channel)> &onFound)
 {
     const MemoryImage &img = m_session.image;
     QFile file(m_session.paths.file(QStringLiteral("dupl.txt")));
@@ -409,12 +410,17 @@ int TableOps::findDuplicates(int bank, DuplicateScope scope)
                 file.write((text + crlf).toLatin1());
                 file.flush();
             }
+            if (onFound)
+                onFound(bj, cj);
             if (m_session.prompter->ask(QString(), text, Prompter::Ok | Prompter::Cancel,
                                         Prompter::Icon::Information)
                 == Prompter::Cancel)
                 return found;
         }
     }
+    if (found == 0)
+        m_session.prompter->message(QStringLiteral("No duplicate channels found."), QString(),
+                                    Prompter::Icon::Information);
     return found;
 }
 
@@ -496,6 +502,37 @@ void TableOps::bandplanCheckAll()
 {
     changing();
     bandplanCheckAllBanks(m_session.image, m_session.settings);
+}
+
+QStringList TableOps::describeChanges(const MemoryImage &before, const MemoryImage &after, int firstBank,
+                                     int lastBank, int family)
+{
+    QStringList lines;
+    const QList<Field> columns = tableColumns(family);
+    for (int b = firstBank; b <= lastBank; ++b)
+        for (int c = 1; c <= ChannelsPerBank; ++c) {
+            if (before.isEmptyChannel(b, c) && after.isEmptyChannel(b, c))
+                continue;
+            for (Field f : columns) {
+                const QString was = displayText(f, before.at(b, c, f), family).trimmed();
+                const QString now = displayText(f, after.at(b, c, f), family).trimmed();
+                if (was == now)
+                    continue;
+                lines << QStringLiteral("Channel %1: %2 %3 \u2192 %4")
+                             .arg(absoluteChannel(b, c))
+                             .arg(columnTitle(f), was.isEmpty() ? QStringLiteral("(empty)") : was,
+                                  now.isEmpty() ? QStringLiteral("(empty)") : now);
+            }
+        }
+    return lines;
+}
+
+QString TableOps::changeReport(const QString &heading, const QStringList &lines, int maxLines)
+{
+    QStringList shown = lines.mid(0, maxLines);
+    if (lines.size() > maxLines)
+        shown << QStringLiteral("... and %1 more.").arg(lines.size() - maxLines);
+    return heading + QStringLiteral("\r\n") + shown.join(QStringLiteral("\r\n"));
 }
 
 } // namespace korvel

@@ -6,6 +6,8 @@
 
 #include "core/editorservices.h"
 
+#include <QStringList>
+
 #include <QString>
 #include <functional>
 
@@ -49,7 +51,10 @@ public:
     int shiftChannel(int bank, const GridSelection &sel, bool up);
     bool sortBank(int bank, const GridSelection &sel, bool ascending);
     // Writes dupl.txt in the program folder and shows each pair; returns the pairs found.
-    int findDuplicates(int bank, DuplicateScope scope);
+    // onFound (when set) is called with the later channel of each pair before it is shown,
+    // so the table can show it; none found says so.
+    int findDuplicates(int bank, DuplicateScope scope,
+                       const std::function<void(int bank, int channel)> &onFound = {});
     bool removeDuplicates(int bank);
     bool centerTags(int bank);
     bool leftJustifyTags(int bank);
@@ -57,6 +62,14 @@ public:
     void checkData(int bank, const GridSelection &sel);
     void bandplanCheckBank(int bank, const GridSelection &sel);
     void bandplanCheckAll();
+
+    // What a check changed between two images, one line per changed value of banks
+    // firstBank..lastBank in the table's texts: "Channel 105: Step 12.5 → 5.0". Channels
+    // empty before and after are left out.
+    static QStringList describeChanges(const MemoryImage &before, const MemoryImage &after, int firstBank,
+                                       int lastBank, int family);
+    // The lines as one message: at most maxLines, then how many more.
+    static QString changeReport(const QString &heading, const QStringList &lines, int maxLines = 30);
 
 private:
     // Replaces the tag of channels 1..100 of the bank by justify(tag); true when any changed.

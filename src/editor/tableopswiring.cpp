@@ -3,6 +3,9 @@
 #include "featurewiring.h"
 #include "tableops.h"
 
+#include "core/prompter.h"
+#include "core/session.h"
+
 #include <QAction>
 
 namespace korvel {
@@ -73,21 +76,52 @@ void wireTableOperations(MainContext &ctx)
     simple("actRemoveDuplicateChannels", [](TableOps &t, int b, const GridSelection &) { return t.removeDuplicates(b); });
     simple("actCenterMemoryTags", [](TableOps &t, int b, const GridSelection &) { return t.centerTags(b); });
     simple("actLeftJustify", [](TableOps &t, int b, const GridSelection &) { return t.leftJustifyTags(b); });
-    simple("actBandplanCheckCurrentBank", [](TableOps &t, int b, const GridSelection &s) {
-        t.bandplanCheckBank(b, s);
-        return true;
-    });
-    simple("actBandplanCheckAllBanks", [](TableOps &t, int, const GridSelection &) {
-        t.bandplanCheckAll();
-        return true;
-    });
+    // The band-plan checks rewrite modes and steps: the user sees each change (channel, field,
+    // old and new) and the undo step carries the check's name.
+    for (bool all : {false, true}) {
+        const char *name = all ? "actBandplanCheckAllBanks" : "actBandplanCheckCurrentBank";
+        if (QAction *a = ctx.action(QLatin1String(name)))
+            a->setProperty("undoName", QStringLiteral("Check Table using Bandplan"));
+        connectOp(name, [w, all] {
+            w->services.commitGrid();
+            const int bank = w->services.currentBank();
+            if (!all && (bank < 0 || bank > DummyBank))
+                return;
+            const MemoryImage before = w->session.image;
+            TableOps t = w->ops();
+            if (all)
+                t.bandplanCheckAll();
+            else
+                t.bandplanCheckBank(bank, w->services.selection());
+            const QStringList changes = TableOps::describeChanges(
+                before, w->session.image, all ? 0 : bank, all ? ScannerBanks - 1 : bank, w->session.settings.family());
+            if (!changes.isEmpty()) {
+                w->services.markModified();
+                w->services.redrawBank();
+            }
+            w->session.prompter->message(
+                changes.isEmpty() ? QStringLiteral("The band plan changed nothing.")
+                                  : TableOps::changeReport(
+                                        QStringLiteral("The band plan changed %1 values:").arg(changes.size()), changes),
+                QStringLiteral("Check Table using Bandplan"), Prompter::Icon::Information);
+        });
+    }
 
-    // The table check normalises the image; it is no edit of the user's.
+    // The table check normalises the image; it is no edit of the user's. It says what it
+    // corrected, or that there was nothing to correct.
     connectOp("actCheckDataInTable", [w] {
         w->services.commitGrid();
+        const MemoryImage before = w->session.image;
         TableOps t = w->ops();
         t.checkData(w->services.currentBank(), w->services.selection());
         w->services.redrawBank();
+        const QStringList changes =
+            TableOps::describeChanges(before, w->session.image, 0, DummyBank, w->session.settings.family());
+        w->session.prompter->message(
+            changes.isEmpty() ? QStringLiteral("Check Data In Table found nothing to correct.")
+                              : TableOps::changeReport(
+                                    QStringLiteral("Check Data In Table corrected %1 values:").arg(changes.size()), changes),
+            QStringLiteral("Check Data In Table"), Prompter::Icon::Information);
     });
 
     const std::pair<const char *, TableOps::DuplicateScope> duplicates[] = {
@@ -99,7 +133,15 @@ void wireTableOperations(MainContext &ctx)
         connectOp(name, [w, scope = scope] {
             w->services.commitGrid();
             TableOps t(w->session);
-            t.findDuplicates(w->services.currentBank(), scope);
+            // Each pair is shown with the cursor on its later channel.
+            t.findDuplicates(w->services.currentBank(), scope, [w](int bank, int channel) {
+                if (bank != w->services.currentBank())
+                    w->services.setCurrentBank(bank);
+                GridSelection at = w->services.selection();
+                at.anchorRow = at.endRow = channel;
+                at.anchorColumn = at.endColumn = 1;
+                w->services.setSelection(at);
+            });
         });
     }
 

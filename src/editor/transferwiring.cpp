@@ -37,6 +37,7 @@ public:
         TransferCommands::DialogResult result;
         result.namesReadOk = dialog.namesReadOk();
         result.bankNames = dialog.scannerBankNames();
+        result.wholeRead = dialog.wholeRead();
         return result;
     }
 

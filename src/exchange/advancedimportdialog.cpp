@@ -4,6 +4,7 @@
 
 #include "core/editorservices.h"
 #include "core/filechooser.h"
+#include "core/frequencywrite.h"
 #include "core/memoryimage.h"
 #include "core/prompter.h"
 #include "core/session.h"
@@ -277,11 +278,20 @@ void AdvancedImportDialog::exportToTable()
     const int bank = chosenBank();
     const QStringList values = selectedValues();
     // At most 100 values; the bank ends at channel 100 and what would pass it is not written.
-    int written = 0;
-    for (int i = 0; i < values.size() && i < 100 && start + i <= ChannelsPerBank; ++i) {
-        m_session.image.channels[Frequency][start + i][bank] = values[i];
-        ++written;
-    }
+    // Each goes in as if typed; tones, offsets and other values the scanner cannot tune are
+    // skipped, and the user is told how many were skipped or left out.
+    MemoryImage &image = m_session.image;
+    const FrequencyWriteCount n =
+        writeFrequencies(start, values, 100, [this, &image, bank](int channel, const QString &value) {
+            if (m_services)
+                m_services->enterFrequency(image, bank, channel, value);
+            else
+                image.at(bank, channel, Frequency) = formatFrequency(value, false);
+        });
+    const QString said = n.message();
+    if (!said.isEmpty() && m_session.prompter)
+        m_session.prompter->message(said, QStringLiteral("Export To Table"), Prompter::Icon::Information);
+    const int written = n.written;
     if (written == 0)
         return;
     m_tableChanged = true;

@@ -77,8 +77,10 @@ void ExportCsvDialog::runExport()
     if (!m_session.files)
         return;
     // The platform's save dialog asks before replacing an existing file.
-    const QString name = m_session.files->saveFile(QStringLiteral("Export CSV data"), m_session.settings.opendir,
-                                                   QStringLiteral("Comma Separated Files (*.csv)|*.csv"));
+    // It starts beside the open MEM file, named after it.
+    const QString name = m_session.files->saveFile(QStringLiteral("Export CSV data"), m_session.documentFolder(),
+                                                   QStringLiteral("Comma Separated Files (*.csv)|*.csv"),
+                                                   m_session.documentFileName(QStringLiteral("csv"), QStringLiteral("export")));
     if (name.isEmpty())
         return;
     const CsvExportResult r = writeCsvExport(m_session.image, m_choice, m_currentBank, name);

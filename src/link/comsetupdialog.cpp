@@ -5,6 +5,8 @@
 #include "doctordialog.h"
 #include "ignoreenterwidget.h"
 
+#include "sim/simulatorlineport.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,7 +128,12 @@ ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(pare
     auto *top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right);
+    m_intro = new QLabel(this);
+    m_intro->setObjectName(QStringLiteral("intro"));
+    m_intro->setWordWrap(true);
+    m_intro->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_intro);
     layout->addLayout(top);
     layout->addWidget(m_progressText);
     layout->addWidget(m_progress);
@@ -134,7 +141,8 @@ ComSetupDialog::ComSetupDialog(Session &session, QWidget *parent) : QDialog(pare
     setChoice(comsetup::opening(session.settings));
 
     connect(m_portGroup, &QButtonGroup::idClicked, this, [this] { m_ok->setEnabled(true); });
-    connect(m_other, &QLineEdit::textEdited, this, [this] {
+    connect(m_other, &QLineEdit::textEdited, this, [this](const QString &text) {
+        followDemoModel(text);
         m_ports[8]->setChecked(true);
         m_ok->setEnabled(true);
     });
@@ -187,8 +195,26 @@ void ComSetupDialog::setChoice(const comsetup::Choice &c)
     m_models[comsetup::modelOptions().indexOf(c.model)]->setChecked(true);
 }
 
+void ComSetupDialog::setIntro(const QString &text)
+{
+    m_intro->setText(text);
+    m_intro->setVisible(!text.isEmpty());
+}
+
+// A demo scanner is one model: choosing it chooses that model too.
+void ComSetupDialog::followDemoModel(const QString &device)
+{
+    Model demoModel;
+    if (!demoModelFromPortName(device.trimmed(), &demoModel))
+        return;
+    const int m = int(comsetup::modelOptions().indexOf(demoModel));
+    if (m >= 0)
+        m_models[m]->setChecked(true);
+}
+
 void ComSetupDialog::selectDevice(const QString &device)
 {
+    followDemoModel(device);
     const int n = comsetup::comNumber(device);
     if (n >= 1 && n <= 8) {
         m_ports[n - 1]->setChecked(true);

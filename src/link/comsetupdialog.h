@@ -32,6 +32,9 @@ public:
     // What AutoDetect asks (tests; by default COM1..COM19 and the system's ports).
     void setDetectSources(const QStringList &devices, comsetup::AutoDetect::PortMaker makePort = {});
 
+    // A line above everything else that says what to choose (the first start).
+    void setIntro(const QString &text);
+
     comsetup::Choice choice() const;
     void setChoice(const comsetup::Choice &choice);
     bool detecting() const { return m_runner.busy(); }
@@ -64,6 +67,7 @@ public:
 private:
     void detectDone();
     void selectDevice(const QString &device);
+    void followDemoModel(const QString &device);
     void setBusy(bool on);
 
     Session &m_session;
@@ -80,6 +84,7 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QLabel *m_progressText = nullptr;
+    QLabel *m_intro = nullptr;
     QProgressBar *m_progress = nullptr;
 
     QStringList m_devices;

@@ -44,6 +44,7 @@ public:
     void status(const QString &text) override { Q_EMIT statusChanged(text); }
     void channelBox(const QString &text) override { Q_EMIT channelChanged(text); }
     void progress(int percent) override { Q_EMIT progressChanged(percent); }
+    void position(int n, int total) override { Q_EMIT positionChanged(n, total); }
     void diagnostic(const QString &text) override { Q_EMIT diagnosticChanged(text); }
     void busy(bool on) override { Q_EMIT busyChanged(on); }
     void bankList(const QStringList &items) override { Q_EMIT bankListChanged(items); }
@@ -56,6 +57,7 @@ Q_SIGNALS:
     void statusChanged(const QString &text);
     void channelChanged(const QString &text);
     void progressChanged(int percent);
+    void positionChanged(int n, int total);
     void diagnosticChanged(const QString &text);
     void busyChanged(bool on);
     void bankListChanged(const QStringList &items);

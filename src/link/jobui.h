@@ -17,6 +17,8 @@ public:
     virtual void status(const QString &text) { Q_UNUSED(text); }     // status box
     virtual void channelBox(const QString &text) { Q_UNUSED(text); } // channel box
     virtual void progress(int percent) { Q_UNUSED(percent); }        // 0..100
+    // Channel n (1-based) of the total a read, send or verify goes through is about to go.
+    virtual void position(int n, int total) { Q_UNUSED(n); Q_UNUSED(total); }
     virtual void diagnostic(const QString &text) { Q_UNUSED(text); } // small diagnostic box
     // Busy: options frame, "&Delete Bank" and the send button disabled, hourglass pointer.
     virtual void busy(bool on) { Q_UNUSED(on); }

@@ -57,8 +57,12 @@ void TransferCommands::readFromScanner()
         m_services.redrawBank();
         return;
     }
-    s.doc.name = QStringLiteral("Untitled");
-    s.doc.foreign = false;
+    // Only a whole-scanner read makes a new document; a single bank, a channel range, a
+    // merge or a read stopped halfway changes the open file, which keeps its name.
+    if (result.wholeRead) {
+        s.doc.name = QStringLiteral("Untitled");
+        s.doc.foreign = false;
+    }
     if (s.settings.synctagsr == 1 && result.namesReadOk) {
         for (int b = 0; b < 10; ++b)
             s.image.bankTags[b] = result.bankNames[b].isEmpty() ? QStringLiteral(" ") : result.bankNames[b];

@@ -21,6 +21,9 @@ public:
     {
         bool namesReadOk = false;
         std::array<QString, 10> bankNames;
+        // A read of every bank's channels ran to its end without merging: the scanner's
+        // memory replaced the document.
+        bool wholeRead = false;
     };
     // Shows the transfer dialog modally in the given mode and returns what it read.
     using OpenDialog = std::function<DialogResult(TransferMode)>;

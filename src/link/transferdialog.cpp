@@ -3,7 +3,9 @@
 #include "linemonitorwindow.h"
 #include "portfactory.h"
 #include "scannerrecord.h"
+#include "transferprogress.h"
 
+#include "core/prompter.h"
 #include "core/session.h"
 
 #include <QApplication>
@@ -143,6 +145,10 @@ void TransferDialog::buildUi()
     comm->addWidget(m_channel, 1, 0);
     comm->addWidget(m_diagnostic, 1, 1);
     comm->addWidget(m_progress, 2, 0, 1, 3);
+    // Beside the status texts: which channel of how many, and the time left at the rate so far.
+    m_position = new QLabel(m_commFrame);
+    m_position->setObjectName(QStringLiteral("positionText"));
+    comm->addWidget(m_position, 1, 2);
 
     if (m_session.settings.baud >= 19200) {
         m_delaySlider = new QSlider(Qt::Horizontal, m_commFrame);
@@ -212,7 +218,10 @@ void TransferDialog::buildUi()
     connect(m_readButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
         m_runningRequest = r;
-        startJob([r](TransferJob &job) { return job.read(r); }, true, true);
+        const bool whole = r.option == RangeOption::AllBanks && r.frequencies && !r.merge;
+        startJob(
+            [r](TransferJob &job) { return job.read(r); }, true, true,
+            [this, whole](Outcome o) { m_wholeRead = whole && o == Outcome::Done; });
     });
     connect(m_sendButton, &QPushButton::clicked, this, [this] {
         const TransferRequest r = request();
@@ -228,6 +237,11 @@ void TransferDialog::buildUi()
     connect(&m_ui, &QueuedJobUi::channelChanged, m_channel, &QLineEdit::setText);
     connect(&m_ui, &QueuedJobUi::diagnosticChanged, m_diagnostic, &QLineEdit::setText);
     connect(&m_ui, &QueuedJobUi::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(&m_ui, &QueuedJobUi::positionChanged, this, [this](int n, int total) {
+        if (n <= 1 || !m_clock.isValid())
+            m_clock.start();
+        m_position->setText(TransferProgress::position(n, total, m_clock.elapsed()));
+    });
     connect(&m_ui, &QueuedJobUi::busyChanged, this, &TransferDialog::setBusy);
     connect(&m_ui, &QueuedJobUi::captionChanged, m_commFrame, &QGroupBox::setTitle);
     connect(&m_ui, &QueuedJobUi::bankListChanged, this, [this](const QStringList &items) {
@@ -360,7 +374,8 @@ void TransferDialog::showEvent(QShowEvent *event)
     startJob([mode](TransferJob &job) { return job.open(mode); }, false);
 }
 
-void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports)
+void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports,
+                              std::function<void(Outcome)> ended)
 {
     if (m_runner.busy() || m_closed)
         return;
@@ -374,7 +389,11 @@ void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool c
             if (*outcome == Outcome::Stopped)
                 job->afterStop();
         },
-        [this, outcome, closesOnDone, reports]() { jobEnded(*outcome, closesOnDone, reports); });
+        [this, outcome, closesOnDone, reports, ended]() {
+            if (ended)
+                ended(*outcome);
+            jobEnded(*outcome, closesOnDone, reports);
+        });
 }
 
 void TransferDialog::jobEnded(Outcome outcome, bool closesOnDone, bool reports)
@@ -401,8 +420,15 @@ void TransferDialog::showReport()
     const TransferReport &report = m_data.report;
     m_lastReport = report;
     m_status->setText(report.summary());
-    if (!report.incomplete())
+    if (!report.incomplete()) {
+        // A verified send ends with its verdict in view, not with a dialog that just closes.
+        const QString verdict = report.verifiedText();
+        if (!verdict.isEmpty()) {
+            m_status->setText(verdict);
+            m_session.prompter->message(verdict, QStringLiteral("Verify"), Prompter::Icon::Information);
+        }
         return;
+    }
     QStringList lines = report.lines();
     constexpr int MaxLines = 40;
     if (lines.size() > MaxLines) {

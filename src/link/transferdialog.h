@@ -8,6 +8,7 @@
 #include "transferjob.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
 
 class QCheckBox;
@@ -41,6 +42,8 @@ public:
 
     TransferMode mode() const { return m_mode; }
     bool namesReadOk() const { return m_data.scanner.namesReadOk; }
+    // A read of every bank's channels, not merged, ran to its end.
+    bool wholeRead() const { return m_wholeRead; }
     const std::array<QString, 10> &scannerBankNames() const { return m_data.scanner.names; }
     // True while a job runs (tests wait on it).
     bool jobRunning() const { return m_runner.busy(); }
@@ -61,7 +64,8 @@ private:
     void setBusy(bool on);
     void setDelay(int ms);
     TransferRequest request();
-    void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports = false);
+    void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports = false,
+                  std::function<void(Outcome)> ended = {});
     void jobEnded(Outcome outcome, bool closesOnDone, bool reports);
     void showReport();
     // "Only channels changed since the last transfer": offered when a record of the model exists.
@@ -82,6 +86,7 @@ private:
     Outcome m_lastOutcome = Outcome::Done;
     TransferReport m_lastReport;
     bool m_opened = false;
+    bool m_wholeRead = false;
     bool m_closed = false;
     bool m_phaseAvailable[3] = {false, false, false};
 
@@ -111,6 +116,8 @@ private:
     QLineEdit *m_channel = nullptr;
     QLineEdit *m_diagnostic = nullptr;
     QProgressBar *m_progress = nullptr;
+    QLabel *m_position = nullptr;
+    QElapsedTimer m_clock;
     QGroupBox *m_commFrame = nullptr;
     QSlider *m_delaySlider = nullptr;
     QLineEdit *m_delayBox = nullptr;

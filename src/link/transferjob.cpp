@@ -628,6 +628,7 @@ Outcome TransferJob::readChannels()
     for (int n = m_first; n <= m_last; ++n) {
         showChannel(n);
         m_ui.progress(percentOf(n, m_first, m_last));
+        m_ui.position(n - m_first + 1, m_last - m_first + 1);
         const Exchange s = readOneChannel(n, image);
         if (s != Exchange::Ok) {
             interrupted(s, QStringLiteral("channels %1 to %2 not read").arg(n).arg(m_last));
@@ -881,6 +882,7 @@ Outcome TransferJob::sendChannels()
     for (int i = 0; i < total; ++i) {
         const int n = m_sendList[i];
         m_ui.progress(percentOf(i + 1, 0, total));
+        m_ui.position(i + 1, total);
         // A bank's trunk type and channel selection go before the first channel sent of it.
         const bool firstOfBank = i == 0 || bankOfAbsolute(m_sendList[i - 1]) != bankOfAbsolute(n);
         const Exchange s = sendOneChannel(n, changes ? firstOfBank : (n - 1) % 100 == 0);
@@ -1130,6 +1132,7 @@ TransferJob::Exchange TransferJob::verifyChannels()
     auto back = std::make_unique<MemoryImage>();
     m_ui.status(QStringLiteral("Verifying"));
     const int total = int(m_sendList.size());
+    int matching = 0;
     for (int i = 0; i < total; ++i) {
         const int n = m_sendList[i];
         if (m_data.report.channelFailed(n))
@@ -1138,6 +1141,7 @@ TransferJob::Exchange TransferJob::verifyChannels()
         const int ch = n - bank * 100;
         showChannel(n);
         m_ui.progress(percentOf(i + 1, 0, total));
+        m_ui.position(i + 1, total);
         for (int f = 0; f < FieldCount; ++f)
             back->at(bank, ch, f) = QString();
         if (i != 0 && !paceAfterReply())
@@ -1151,7 +1155,14 @@ TransferJob::Exchange TransferJob::verifyChannels()
             return s;
         }
         m_retryCount = 0;
+        // Counted as matching now; the first difference takes it back.
+        ++matching;
+        bool counted = true;
         auto differs = [&](const char *what, const QString &was, const QString &reads) {
+            if (counted) {
+                --matching;
+                counted = false;
+            }
             if (!m_data.report.channelFailed(n))
                 m_data.report.addDone(TransferReport::Channels, -1); // it did not go through after all
             m_data.report.addFailure(TransferReport::Channels, n,
@@ -1194,6 +1205,7 @@ TransferJob::Exchange TransferJob::verifyChannels()
             differs("PL/DPL", sent.at(bank, ch, PlDpl), back->at(bank, ch, PlDpl));
     }
     m_ui.progress(0);
+    m_data.report.setVerified(matching);
     return Exchange::Ok;
 }
 

@@ -11,6 +11,16 @@ void TransferReport::begin(Operation operation)
     m_started = true;
 }
 
+QString TransferReport::verifiedText() const
+{
+    if (m_verified < 0 || interrupted())
+        return QString();
+    for (const Failure &f : m_failures)
+        if (f.reason.startsWith(QLatin1String("verify:")))
+            return QString();
+    return QStringLiteral("Verified: %1 channels match").arg(m_verified);
+}
+
 TransferReport::Count &TransferReport::count(const QString &kind)
 {
     for (Count &c : m_counts)

@@ -67,6 +67,12 @@ public:
     const QStringList &notes() const { return m_notes; }
     bool channelDone(int channel) const;
 
+    // After a send with verify: how many channels read back as they were sent (-1: no verify).
+    void setVerified(int matching) { m_verified = matching; }
+    int verified() const { return m_verified; }
+    // "Verified: 100 channels match" when the verify found no difference, else empty.
+    QString verifiedText() const;
+
     // One line: "Read: 1000 channels went through." / "Send: 98 channels went through;
     // 2 failed." / "... Stopped: Communication Timeout."
     QString summary() const;
@@ -95,6 +101,7 @@ private:
     QStringList m_notes;
     QString m_interrupted;
     QString m_subject;
+    int m_verified = -1;
 };
 
 } // namespace korvel

@@ -143,12 +143,10 @@ bool PrintDialog::saveAsPdf()
 {
     if (!m_session.files)
         return false;
-    QString name = QFileInfo(m_session.doc.name).completeBaseName();
-    if (name.isEmpty() || m_session.doc.isUntitled())
-        name = QStringLiteral("listing");
-    const QString path = m_session.files->saveFile(QStringLiteral("Save as PDF"), QString(),
+    // Beside the open MEM file and named after it.
+    const QString path = m_session.files->saveFile(QStringLiteral("Save as PDF"), m_session.documentFolder(),
                                                    QStringLiteral("PDF Files|*.pdf|All Files|*.*"),
-                                                   name + QStringLiteral(".pdf"));
+                                                   m_session.documentFileName(QStringLiteral("pdf"), QStringLiteral("listing")));
     if (path.isEmpty())
         return false;
     QString error;

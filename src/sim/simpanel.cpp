@@ -1,6 +1,7 @@
 #include "simpanel.h"
 
 #include "scannersimulator.h"
+#include "simsearch.h"
 #include "simtrunk.h"
 
 #include "core/values.h"
@@ -9,7 +10,9 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace korvel {
 
@@ -21,11 +24,36 @@ constexpr double SearchResumeS = 2.0;     // a search goes on this long after a 
 
 struct SearchRange
 {
-    qint64 low, high, step; // 100 Hz units
+    qint64 low, high, step; // low and high in 100 Hz units, step in 10 Hz units (6.25 kHz)
+    const char *mode = "FM ";
 };
-// The ranges of the simulated limit search and service (air band) search.
-constexpr SearchRange LimitRange{1500000, 1600000, 125};
-constexpr SearchRange ServiceRange{1180000, 1370000, 250};
+// The ranges of the simulated limit search (when Range 1 holds none) and service (air band)
+// search.
+constexpr SearchRange LimitRange{1500000, 1600000, 1250, "FM "};
+constexpr SearchRange ServiceRange{1180000, 1370000, 2500, "AM "};
+
+// The limit search sweeps search bank A ("Range 1") as it is set: its limits, its step (Auto:
+// 25 kHz in the air band, 12.5 kHz elsewhere) and its mode (Auto: AM in the air band).
+SearchRange limitRange(const ScannerSimulator &sim)
+{
+    const SimSearch *search = sim.module<SimSearch>();
+    if (!search)
+        return LimitRange;
+    const SimSearchBank b = search->bank(0);
+    if (b.lower <= 0 || b.upper <= 0)
+        return LimitRange;
+    SearchRange r;
+    r.low = std::min(b.lower, b.upper);
+    r.high = std::max(b.lower, b.upper);
+    const bool air = r.low >= 1080000 && r.high <= 1370000;
+    static const std::map<int, qint64> steps{{1, 500},  {2, 750},   {3, 1000},  {4, 1250}, {5, 2500},
+                                             {6, 5000}, {7, 10000}, {9, 625},   {10, 2000}};
+    const auto step = steps.find(b.step);
+    r.step = step != steps.end() ? step->second : (air ? 2500 : 1250);
+    static const char *const modes[] = {nullptr, "AM ", "FM ", "WFM", "NFM"};
+    r.mode = b.mode >= 1 && b.mode <= 4 ? modes[b.mode] : (air ? "AM " : "FM ");
+    return r;
+}
 
 const char *const ModeTexts[4] = {"FM ", "WFM", "AM ", "NFM"};
 
@@ -236,6 +264,7 @@ void PanelSimModule::clear()
     m_selectedSeen = -1;
     m_held = false;
     m_heldFrequency = 0;
+    m_entry.clear();
 }
 
 double PanelSimModule::seconds(const ScannerSimulator &sim) const
@@ -372,7 +401,7 @@ void PanelSimModule::update(const ScannerSimulator &sim) const
     }
     case Mode::Search:
     case Mode::ServiceSearch: {
-        const SearchRange r = m_mode == Mode::Search ? LimitRange : ServiceRange;
+        const SearchRange r = m_mode == Mode::Search ? limitRange(sim) : ServiceRange;
         if (m_stop && t >= m_stop->resumeAt && !m_held) {
             if (auto again = onAir(sim, m_stop->frequency, t)) {
                 m_stop = again;
@@ -417,10 +446,10 @@ qint64 PanelSimModule::currentFrequency(const ScannerSimulator &sim) const
             return m_stop->frequency;
         if (m_held)
             return m_heldFrequency;
-        const SearchRange r = m_mode == Mode::Search ? LimitRange : ServiceRange;
-        const qint64 n = (r.high - r.low) / r.step + 1;
+        const SearchRange r = m_mode == Mode::Search ? limitRange(sim) : ServiceRange;
+        const qint64 n = (r.high - r.low) * 10 / r.step + 1;
         const qint64 i = qint64(std::floor((t - m_modeSince) * StepsPerSecond * 5)) % n;
-        return r.low + i * r.step;
+        return r.low + i * r.step / 10;
     }
     default:
         return m_stop ? m_stop->frequency : 0;
@@ -557,6 +586,41 @@ void PanelSimModule::key(ScannerSimulator &sim, const QByteArray &key)
         holdOn(sim, n);
     };
 
+    // The keypad: digits (and one point) gather on the display; MANUAL (HOLD) with a number
+    // goes to that channel, E with a frequency tunes it. Any other key drops the entry.
+    if (m_mode != Mode::Menu) {
+        if (key.startsWith("KEY02 ")) {
+            const QByteArray digit = key.mid(6) == "10" ? QByteArray("0") : key.mid(6);
+            if (m_entry.size() < 9)
+                m_entry += digit;
+            return;
+        }
+        if (key == "KEY03") {
+            // "." once; a second press (CLR) clears the entry.
+            if (m_entry.contains('.'))
+                m_entry.clear();
+            else
+                m_entry += '.';
+            return;
+        }
+        const QByteArray entry = m_entry;
+        m_entry.clear();
+        if (key == "KEY07" && !entry.isEmpty() && !entry.contains('.')) {
+            const int n = entry.toInt();
+            if (n >= 1 && n <= 1000)
+                holdOn(sim, n);
+            return;
+        }
+        if (key == "KEY04" && entry.contains('.')) {
+            const qint64 f = qint64(std::llround(entry.toDouble() * 10000));
+            if (f >= 250000 && f <= 13000000) {
+                setMode(sim, Mode::Direct);
+                m_direct = f;
+            }
+            return;
+        }
+    }
+
     if (m_mode == Mode::Menu) {
         if (key == "KEY07" || (key == "KEY09" && family == 1))
             holdOn(sim, m_holdChannel);
@@ -673,6 +737,16 @@ void PanelSimModule::trunkDisplay(const ScannerSimulator &sim, SimDisplay &out) 
 bool PanelSimModule::display(const ScannerSimulator &sim, SimDisplay &out) const
 {
     update(sim);
+    if (!displayMode(sim, out))
+        return false;
+    // Keypad digits being entered take the bottom line.
+    if (!m_entry.isEmpty() && m_mode != Mode::Menu)
+        out.setLine(3, "ENTER " + m_entry);
+    return true;
+}
+
+bool PanelSimModule::displayMode(const ScannerSimulator &sim, SimDisplay &out) const
+{
     const double t = seconds(sim);
     switch (m_mode) {
     case Mode::Menu:
@@ -694,7 +768,8 @@ bool PanelSimModule::display(const ScannerSimulator &sim, SimDisplay &out) const
             out.setLine(0, stopped ? "SRVC  AIR" : "AIR BAND");
         else
             out.setLine(0, stopped ? "SRCH  RANGE 1" : "LIMIT SEARCH");
-        out.setLine(1, frequencyText(currentFrequency(sim)) + (service ? " AM" : " FM"));
+        out.setLine(1, frequencyText(currentFrequency(sim)) + ' ' +
+                           QByteArray(service ? ServiceRange.mode : limitRange(sim).mode).trimmed());
         if (service)
             out.setLine(2, "SERVICE SEARCH");
         else

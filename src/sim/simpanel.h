@@ -135,6 +135,7 @@ private:
     qint64 currentFrequency(const ScannerSimulator &sim) const;
     void setMode(const ScannerSimulator &sim, Mode m) const;
     void holdOn(const ScannerSimulator &sim, int channel) const;
+    bool displayMode(const ScannerSimulator &sim, SimDisplay &out) const;
     void select(const ScannerSimulator &sim, int channel) const;
     int signalOf(const Stop &s) const;
     const SimTransmission *transmission(const Stop &s) const;
@@ -156,6 +157,7 @@ private:
     mutable QVector<qint64> m_searchLockouts;
     mutable int m_selectedSeen = -1;  // the core's selected channel as last seen
     mutable bool m_held = false;      // HOLD during a search or trunk scan
+    QByteArray m_entry;               // keypad digits entered, shown until a key uses them
     mutable qint64 m_heldFrequency = 0;
 };
 

@@ -45,6 +45,7 @@ protected:
         for (int i = 0; i < 10; ++i)
             m.at(1, 1, fields[i]) = QLatin1String(codes[i]);
         m.comments[1][1] = QStringLiteral("Station 4");
+        m.bankTags[1] = QStringLiteral("County Fire");
         m.at(1, 3, Frequency) = QStringLiteral("162.55");
         m.at(1, 3, PlDpl) = QStringLiteral("5L");
         m.at(1, 2, Tag) = QStringLiteral("no frequency");
@@ -64,23 +65,32 @@ TEST_F(Cli, ShowPrintsTheBankAsTheTableShowsIt)
     struct Case
     {
         const char *model;
+        QString bankLine;
+        QString titles;
         QString line101;
     };
     const Case cases[] = {
-        {"BC250D", "101\t0155.2200\tFire, North\tOn\t2\tOn\t67.0\tOff\tOn\tNFM\t12.5\tStation 4"},
-        {"BC796D", "101\t0155.2200\tFire, North\tOn\t-10\tOn\tOn\t67.0\tOff\tOn\tNFM\t12.5\tStation 4"},
+        {"BC250D", "Bank 2: County Fire (BC250D)",
+         "Channel\tFreq. (MHz)\tTag\tTrunk\tDelay Time\tBeep Alert\tPL/DPL\tLock Out\tAttenuator\tMode\tStep\tComment",
+         "101\t0155.2200\tFire, North\tOn\t2\tOn\t67.0\tOff\tOn\tNFM\t12.5\tStation 4"},
+        {"BC796D", "Bank 2: County Fire (BC796D)",
+         "Channel\tFreq. (MHz)\tTag\tTrunk\tDelay Time\tRecord\tBeep Alert\tPL/DPL\tLock Out\tAttenuator\tMode\tStep\tComment",
+         "101\t0155.2200\tFire, North\tOn\t-10\tOn\tOn\t67.0\tOff\tOn\tNFM\t12.5\tStation 4"},
     };
     for (const Case &c : cases) {
         const CliRun r = run({QStringLiteral("show"), in, QStringLiteral("--bank"), QStringLiteral("2"),
                               QStringLiteral("--model"), QLatin1String(c.model)});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 100);
-        EXPECT_EQ(lines[0], c.line101) << c.model;
-        EXPECT_EQ(lines[1], QStringLiteral("102")) << "an empty channel prints its number only";
-        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("103\t162.55\t"))) << lines[2].toStdString();
-        EXPECT_TRUE(lines[2].contains(QStringLiteral("\t-79.7\t")));
-        EXPECT_EQ(lines[99], QStringLiteral("200"));
+        ASSERT_EQ(lines.size(), 102);
+        EXPECT_EQ(lines[0], c.bankLine) << c.model;
+        EXPECT_EQ(lines[1], c.titles) << c.model;
+        EXPECT_EQ(lines[1].count(QLatin1Char('\t')), lines[2].count(QLatin1Char('\t'))) << "a title per column";
+        EXPECT_EQ(lines[2], c.line101) << c.model;
+        EXPECT_EQ(lines[3], QStringLiteral("102")) << "an empty channel prints its number only";
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("103\t162.55\t"))) << lines[4].toStdString();
+        EXPECT_TRUE(lines[4].contains(QStringLiteral("\t-79.7\t")));
+        EXPECT_EQ(lines[101], QStringLiteral("200"));
     }
 
     // The model flags come from the user store when --model is not given.
@@ -92,7 +102,8 @@ TEST_F(Cli, ShowPrintsTheBankAsTheTableShowsIt)
     }
     const CliRun r = run({QStringLiteral("show"), in, QStringLiteral("--bank=2")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.section(QLatin1Char('\n'), 0, 0), cases[1].line101);
+    EXPECT_EQ(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Bank 2: County Fire (BC785D)"));
+    EXPECT_EQ(r.out.section(QLatin1Char('\n'), 2, 2), cases[1].line101);
 }
 
 TEST_F(Cli, ErrorsGoToStandardErrorWithNonZeroStatus)

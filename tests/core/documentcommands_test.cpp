@@ -58,7 +58,7 @@ TEST_F(Documents, OpenAsksDialogAndReads)
     EXPECT_EQ(env.files.requests[0].folder, QFileInfo(docs).isDir() ? docs : QDir::homePath());
     EXPECT_EQ(s().doc.name, path);
     EXPECT_EQ(s().image.at(4, 4, Tag), filledImage().at(4, 4, Tag));
-    EXPECT_TRUE(s().doc.modified) << "reading leaves the modified flag alone";
+    EXPECT_FALSE(s().doc.modified) << "a file just read is what is on disk, whatever came before";
     EXPECT_TRUE(s().easyTags.contains(filledImage().at(4, 4, Tag)));
     EXPECT_GE(services.redraws, 1);
     EXPECT_GE(services.captionRefreshes, 1);

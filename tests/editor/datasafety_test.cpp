@@ -155,6 +155,7 @@ TEST_F(WindowTest, AReadThatReadNoChannelLeavesTheDocumentAsItWas)
             if (readChannel)
                 image().at(0, 2, Frequency) = QStringLiteral("0460.0000");
             TransferCommands::DialogResult r;
+            r.wholeRead = readChannel;
             r.namesReadOk = true;
             r.bankNames.fill(QStringLiteral("Scanner"));
             return r;

@@ -265,7 +265,7 @@ TEST_F(DialogsTest, FindNextAndStoredChoices)
     image().at(1, 1, Tag) = QStringLiteral("fire south");
     win->redrawBank();
     bool ran = false;
-    whenShown<FindDialog>([](FindDialog *d) {
+    whenShown<FindDialog>([this](FindDialog *d) {
         auto *text = child<QLineEdit>(d, "Text1");
         auto *channel = child<QLabel>(d, "resultChannel");
         auto *bank = child<QLabel>(d, "resultBank");
@@ -274,8 +274,12 @@ TEST_F(DialogsTest, FindNextAndStoredChoices)
         QTest::keyClicks(text, QStringLiteral("FIRE"));
         QTest::keyClick(text, Qt::Key_Return);
         EXPECT_EQ(channel->text() + "/" + bank->text(), QStringLiteral("100/1"));
+        EXPECT_EQ(env.session.currentBank, 0); // the table shows each hit
+        EXPECT_EQ(win->selection().anchorRow, 100);
         clickButton(d, "findNext");
         EXPECT_EQ(channel->text() + "/" + bank->text(), QStringLiteral("101/2"));
+        EXPECT_EQ(env.session.currentBank, 1);
+        EXPECT_EQ(win->selection().anchorRow, 1);
         clickButton(d, "findNext");
         EXPECT_EQ(channel->text() + bank->text(), QString());
         clickButton(d, "findNext"); // starts over at channel 1
@@ -286,7 +290,8 @@ TEST_F(DialogsTest, FindNextAndStoredChoices)
     ASSERT_TRUE(ran);
     EXPECT_EQ(settings().findoptie0, 1);
     EXPECT_EQ(settings().findoptie1, 1);
-    EXPECT_EQ(win->selection().anchorRow, 1); // the grid does not move
+    EXPECT_EQ(env.session.currentBank, 0); // the cursor stays on the last hit
+    EXPECT_EQ(win->selection().anchorRow, 100);
 
     ran = false;
     whenShown<FindDialog>([](FindDialog *d) {

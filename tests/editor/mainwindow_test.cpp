@@ -691,7 +691,12 @@ TEST_F(WindowTest, HelpPagesAndManualOpenThroughTheDesktop)
 
     catcher.urls.clear();
     win->action(QStringLiteral("actReadUserManual"))->trigger();
-    EXPECT_TRUE(catcher.urls.isEmpty()); // no manual, nothing happens
+    EXPECT_TRUE(catcher.urls.isEmpty()); // no manual: the user is told where it belongs
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text,
+              QStringLiteral("The user manual was not found. It belongs in: ") +
+                  QFileInfo(env.home(QStringLiteral("Manual/korvel.pdf"))).absoluteFilePath());
+    env.prompter.shown.clear();
     QDir(env.homeDir.path()).mkpath(QStringLiteral("Manual"));
     env.writeHomeFile(QStringLiteral("Manual/korvel.pdf"), {QStringLiteral("%PDF-1.4")});
     win->action(QStringLiteral("actReadUserManual"))->trigger();

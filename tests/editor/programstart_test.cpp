@@ -4,10 +4,20 @@
 #include "support/testenv.h"
 
 #include "app/programstart.h"
+#include "core/startup.h"
+#include "link/comsetupdialog.h"
 #include "core/memfile.h"
 #include "editor/mainwindow.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,6 +69,14 @@ class ProgramStart : public ::testing::Test
 {
 protected:
     TestEnv env;
+
+    // A program folder that has been set up before (no first-start set-up).
+    ProgramStart() { writeComSetup(); }
+    void writeComSetup()
+    {
+        env.writeHomeFile(QStringLiteral("com250.ini"), {QStringLiteral("[com]"), QStringLiteral("port=1"),
+                                                         QStringLiteral("baud=19200"), QStringLiteral("usbc=0")});
+    }
 
     QString writeSample(const QString &name, const QString &tag)
     {
@@ -129,6 +147,71 @@ TEST_F(ProgramStart, WrongComPortEndsBeforeTheWindow)
     EXPECT_FALSE(startProgram(env.session, o));
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_TRUE(env.prompter.shown[0].text.startsWith(QStringLiteral("The comport setting")));
+}
+
+// The first start (no communication set-up saved) opens the set-up once the window shows,
+// with a line saying what to choose; a demo port chooses its model; a set-up program folder
+// starts straight into the window.
+TEST_F(ProgramStart, FirstStartLeadsIntoTheCommunicationSetup)
+{
+    struct Case
+    {
+        const char *name;
+        bool setUp;
+        bool ok; // else Cancel
+    };
+    const Case cases[] = {{"set-up folder", true, true}, {"first start, demo chosen", false, true},
+                          {"first start, cancelled", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv fresh;
+        if (c.setUp)
+            fresh.writeHomeFile(QStringLiteral("com250.ini"), {QStringLiteral("[com]"), QStringLiteral("port=2")});
+        ASSERT_EQ(isFirstStart(fresh.session.paths), !c.setUp);
+        QString intro;
+        bool modelFollowed = false;
+        bool opened = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<ComSetupDialog *>(QApplication::activeModalWidget());
+            if (!d || opened)
+                return;
+            opened = true;
+            auto *label = d->findChild<QLabel *>(QStringLiteral("intro"));
+            intro = label && label->isVisible() ? label->text() : QString();
+            QComboBox *ports = d->systemPortList();
+            const int demo = ports->findData(QStringLiteral("demo:BC796D"));
+            ports->setCurrentIndex(demo);
+            emit ports->activated(demo);
+            modelFollowed = d->modelOption(3)->isChecked() && d->modelOption(3)->text() == "BC796D";
+            QTest::mouseClick(c.ok ? d->okButton() : d->cancelButton(), Qt::LeftButton);
+        });
+        poll.start();
+        StartOptions o;
+        o.splash = false;
+        auto window = startProgram(fresh.session, o);
+        ASSERT_TRUE(window);
+        QTest::qWait(300);
+        poll.stop();
+        EXPECT_EQ(opened, !c.setUp);
+        if (c.setUp) {
+            EXPECT_EQ(fresh.session.settings.port, 2);
+            continue;
+        }
+        EXPECT_EQ(intro, firstStartIntro());
+        EXPECT_TRUE(intro.contains(QStringLiteral("demo:BC796D")));
+        EXPECT_TRUE(modelFollowed);
+        EXPECT_EQ(QFile::exists(fresh.home(QStringLiteral("com250.ini"))), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(fresh.session.settings.device, QStringLiteral("demo:BC796D"));
+            EXPECT_EQ(fresh.session.settings.scannerModel(), Model::BC796D);
+            EXPECT_EQ(window->scannerMenu()->title(), QStringLiteral("&BC796D"));
+            EXPECT_FALSE(isFirstStart(fresh.session.paths));
+        } else {
+            EXPECT_EQ(fresh.session.settings.scannerModel(), Model::UBC3300);
+        }
+    }
 }
 
 } // namespace korvel::test

@@ -145,13 +145,15 @@ TEST_F(ExchangeWindows, AdvancedDataImportMovesAndWritesValues)
     dialog.moveOneRight();
     EXPECT_EQ(dialog.selectedValues().last(), QStringLiteral("400.0000"));
 
-    // 150 selected values write 100 channels, as harvested, nothing else changes.
+    // 150 selected values write 100 channels, each as typing it gives, and say so; the tag
+    // stays.
     dialog.findChild<QComboBox *>(QStringLiteral("bank"))->setCurrentIndex(3);
     env.session.image.clearBank(3);
     env.session.image.at(3, 1, Tag) = QStringLiteral("keep");
     dialog.exportToTable();
-    EXPECT_EQ(env.session.image.at(3, 1, Frequency), QStringLiteral("400.0125"));
-    EXPECT_EQ(env.session.image.at(3, 100, Frequency), dialog.selectedValues()[99]);
+    EXPECT_EQ(env.session.image.at(3, 1, Frequency), QStringLiteral("0400.0125"));
+    EXPECT_EQ(env.session.image.at(3, 100, Frequency), QStringLiteral("0") + dialog.selectedValues()[99]);
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("100 frequencies written; 50 did not fit in the bank."));
     EXPECT_EQ(env.session.image.at(3, 1, Tag), QStringLiteral("keep"));
     EXPECT_TRUE(dialog.tableChanged());
     EXPECT_TRUE(env.session.doc.modified);
@@ -165,8 +167,8 @@ TEST_F(ExchangeWindows, AdvancedDataImportMovesAndWritesValues)
     dialog.findChild<QComboBox *>(QStringLiteral("bank"))->setCurrentIndex(4);
     start->setText(QStringLiteral("97"));
     dialog.exportToTable();
-    EXPECT_EQ(env.session.image.at(4, 97, Frequency), QStringLiteral("400.0125"));
-    EXPECT_EQ(env.session.image.at(4, 100, Frequency), dialog.selectedValues()[3]);
+    EXPECT_EQ(env.session.image.at(4, 97, Frequency), QStringLiteral("0400.0125"));
+    EXPECT_EQ(env.session.image.at(4, 100, Frequency), QStringLiteral("0") + dialog.selectedValues()[3]);
     EXPECT_EQ(env.session.image.at(4, 96, Frequency), QStringLiteral("0"));
 
     dialog.exportToClipboard();
@@ -216,14 +218,14 @@ TEST_F(ExchangeWindows, WebCatcherExportKeepsEditsTypedMeanwhile)
     QTest::mouseClick(catcher->findChild<QPushButton *>(QStringLiteral("pressToImport")), Qt::LeftButton);
     QApplication::processEvents();
     const MemoryImage &image = env.session.image;
-    EXPECT_EQ(image.at(0, 1, Frequency), QStringLiteral("118.700"));
-    EXPECT_EQ(image.at(0, 2, Frequency), QStringLiteral("121.900"));
+    EXPECT_EQ(image.at(0, 1, Frequency), QStringLiteral("0118.7000")); // as typing gives it
+    EXPECT_EQ(image.at(0, 2, Frequency), QStringLiteral("0121.9000"));
     EXPECT_EQ(image.at(0, 1, Tag), QStringLiteral("Tag of channel 1"));
     EXPECT_EQ(image.at(0, 5, Tag), QStringLiteral("Typed meanwhile"));
     EXPECT_EQ(image.at(0, 5, Frequency), QStringLiteral("0155.5500"));
     // And the redrawn table shows both.
     EXPECT_EQ(model.textOf(4, Tag), QStringLiteral("Typed meanwhile"));
-    EXPECT_EQ(model.textOf(0, Frequency), QStringLiteral("118.700"));
+    EXPECT_EQ(model.textOf(0, Frequency), QStringLiteral("0118.7000"));
     catcher->close();
 }
 

@@ -53,6 +53,7 @@ struct CommandsFixture
               })
     {
         env.session.image.bankTags[0] = QStringLiteral("Mine");
+        result.wholeRead = true; // every bank was read: the scanner's memory is the new document
     }
     TestEnv env;
     CountingServices services;
