@@ -5,6 +5,7 @@
 //   SendAll            today's full send of 1000 channels (the reference of the ratios)
 //   SendTenChanged     10 channels changed out of 1000, sent as "only what changed":
 //                      wall / floor of those channels with the opening, and wall / SendAll
+//   SendTenChangedFast the same on the fast link
 //   ReadAllFast        read of 1000 channels on the fast link: wall / (wire bytes x 10 / baud)
 //   SendAllFast        send of 1000 channels on the fast link: the same ratio
 //   DialogStallFast    the longest stall of the window's event loop while the transfer
@@ -91,10 +92,10 @@ void BM_SendAll(benchmark::State &state)
     }
 }
 
-void BM_SendTenChanged(benchmark::State &state)
+void sendTenChanged(benchmark::State &state, bool fast)
 {
     for (auto _ : state) {
-        Rig rig(false);
+        Rig rig(fast);
         auto record = std::make_unique<MemoryImage>(rig.data.image);
         for (int i = 0; i < 10; ++i) {
             const int n = 37 + i * 97; // spread over the banks
@@ -117,6 +118,17 @@ void BM_SendTenChanged(benchmark::State &state)
         if (g_sendAllSeconds > 0)
             state.counters["of_full_send"] = seconds / g_sendAllSeconds;
     }
+}
+
+void BM_SendTenChanged(benchmark::State &state)
+{
+    sendTenChanged(state, false);
+}
+
+// The same with the fast link on: the channels' own pacing goes, the opening's stays.
+void BM_SendTenChangedFast(benchmark::State &state)
+{
+    sendTenChanged(state, true);
 }
 
 void runFast(benchmark::State &state, TransferMode mode)
@@ -270,6 +282,7 @@ BENCHMARK(BM_PollCycleNormalFast)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollCycleFastFast)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SendAll)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SendTenChanged)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SendTenChangedFast)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ReadAllFast)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SendAllFast)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_DialogStallFast)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
