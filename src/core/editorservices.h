@@ -32,6 +32,13 @@ public:
     virtual void redrawBank() = 0;
     // Commits the grid and copies the current bank into the undo snapshot.
     virtual void saveUndo() = 0;
+    // As saveUndo, for a window of its own whose change is one user command: the change until
+    // the next command becomes one undo step called name ("Import Into Bank").
+    virtual void beginStep(const QString &name)
+    {
+        Q_UNUSED(name);
+        saveUndo();
+    }
     // Marks the document modified (only while the current bank is 0..9).
     virtual void markModified() = 0;
     virtual int currentBank() const = 0;

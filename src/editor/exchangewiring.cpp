@@ -45,9 +45,10 @@ void wireExchange(MainContext &ctx)
     });
 
     auto mapper = std::make_shared<QPointer<CsvMapperWindow>>();
-    ctx.serve("actImportCsvFile", [&session, window, mapper] {
+    ctx.serve("actImportCsvFile", [&session, &services, window, mapper] {
         if (!*mapper) {
             *mapper = new CsvMapperWindow(session, window);
+            (*mapper)->setServices(&services);
             (*mapper)->setWindowFlag(Qt::Window);
             (*mapper)->setAttribute(Qt::WA_DeleteOnClose);
         }

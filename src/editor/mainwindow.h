@@ -68,6 +68,7 @@ public:
     void commitGrid() override;
     void redrawBank() override;
     void saveUndo() override;
+    void beginStep(const QString &name) override;
     void markModified() override;
     int currentBank() const override;
     void setCurrentBank(int bank) override;

@@ -125,6 +125,14 @@ void MainWindow::saveUndo()
     scheduleEndCommand();
 }
 
+void MainWindow::beginStep(const QString &name)
+{
+    saveUndo();
+    // Inside a command of the window's own menus the command's name stays.
+    if (!m_commandRunning)
+        m_commandName = name;
+}
+
 void MainWindow::undo()
 {
     stepHistory(false);

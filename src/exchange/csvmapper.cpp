@@ -230,9 +230,39 @@ bool MapperGrid::isNameHeading(const QString &cell)
     return names.contains(cell.trimmed().toLower());
 }
 
+bool MapperGrid::isFreeTextHeading(const QString &cell)
+{
+    static const QStringList texts{QStringLiteral("comment"),     QStringLiteral("comments"),
+                                   QStringLiteral("description"), QStringLiteral("notes"),
+                                   QStringLiteral("note"),        QStringLiteral("remarks")};
+    return texts.contains(cell.trimmed().toLower());
+}
+
+QString MapperGrid::headingCaption(const QString &cell)
+{
+    if (isNameHeading(cell))
+        return mapperCaptions().at(3);
+    struct Heading
+    {
+        const char *text;
+        int caption;
+    };
+    static const Heading headings[] = {
+        {"ctcss", 11},       {"ctcss tone", 11},      {"tone freq", 11},   {"dcs", 12},
+        {"dcs code", 12},    {"lockout", 6},          {"lock out", 6},     {"skip", 6},
+        {"delay", 8},        {"delay (sec)", 8},      {"delay (s)", 8},    {"delay time", 8},
+        {"step", 10},        {"tuning step", 10},     {"modulation", 9},
+    };
+    const QString t = cell.trimmed().toLower();
+    for (const Heading &h : headings)
+        if (t == QLatin1String(h.text))
+            return mapperCaptions().at(h.caption);
+    return QString();
+}
+
 QString MapperGrid::guessFrequencyByValues(const QStringList &cellsTopDown)
 {
-    int filled = 0, frequencies = 0;
+    int filled = 0, frequencies = 0, tones = 0;
     for (const QString &cell : cellsTopDown) {
         const QString t = cell.trimmed();
         if (t.isEmpty())
@@ -240,9 +270,18 @@ QString MapperGrid::guessFrequencyByValues(const QStringList &cellsTopDown)
         ++filled;
         bool ok = false;
         const double v = t.toDouble(&ok);
-        if (ok && t.contains(QLatin1Char('.')) && v > 25 && v < 1300)
+        if (ok && t.contains(QLatin1Char('.')) && v > 25 && v < 1300) {
             ++frequencies;
+            for (const QString &tone : ctcssTones())
+                if (qAbs(tone.toDouble() - v) < 0.001) {
+                    ++tones;
+                    break;
+                }
+        }
     }
+    // A column whose every such value is a CTCSS tone (88.5, 103.5) holds tones, not channels.
+    if (tones == frequencies)
+        return QString();
     return filled > 0 && frequencies * 2 >= filled ? mapperCaptions().at(1) : QString();
 }
 
@@ -253,17 +292,24 @@ void MapperGrid::guessCaptions()
         for (int r = 1; r <= 20 && r < m_rows; ++r)
             cells << cell(r, c);
         // Top down, the first cell that names a caption decides; a heading such as "Name"
-        // counts as naming "Tag/Name" where the caption texts find nothing in that cell.
+        // counts as naming its caption where the caption texts find nothing in that cell. A
+        // heading of free text ("Comment") ends the search: what its cells say ("VTS", "AM
+        // net") names nothing.
         QString caption;
+        bool freeText = false;
         for (const QString &one : cells) {
+            if (isFreeTextHeading(one)) {
+                freeText = true;
+                break;
+            }
             caption = guessCaption({one});
-            if (caption.isEmpty() && isNameHeading(one))
-                caption = mapperCaptions().at(3);
+            if (caption.isEmpty())
+                caption = headingCaption(one);
             if (!caption.isEmpty())
                 break;
         }
         // A column without any heading whose cells are mostly frequencies.
-        if (caption.isEmpty())
+        if (caption.isEmpty() && !freeText)
             caption = guessFrequencyByValues(cells);
         setCell(0, c, caption);
     }

@@ -62,13 +62,19 @@ public:
     int open(const QStringList &lines, const MapperFilters &filters);
 
     // Row-0 captions guessed from rows 1..20 of every data column: top down, the first cell
-    // holding one of the texts of a caption decides (guessCaption); a cell that reads Name,
-    // Tag, Alpha Tag or Display Name (any case), as the heading lines of the usual frequency
-    // lists do, names "Tag/Name". A column still without caption whose filled cells are
-    // mostly numbers with a point between 25 and 1300 is captioned "Frequency (MHz)".
+    // holding one of the texts of a caption decides (guessCaption); a cell that is a usual
+    // heading of frequency lists (any case) names its caption where those texts find nothing
+    // in it: Name, Tag, Alpha Tag or Display Name "Tag/Name", CTCSS "CTCSS", DCS "DCS",
+    // Lockout or Skip "LockOut", Delay "Delay Time (Sec.)", Step "Step", Modulation "Mode"
+    // (headingCaption). A heading of free text (Comment, Description, Notes, Remarks) leaves
+    // its column without a caption. A column still without caption whose filled cells are
+    // mostly numbers with a point between 25 and 1300, not all of them CTCSS tones, is
+    // captioned "Frequency (MHz)".
     void guessCaptions();
     static QString guessCaption(const QStringList &cellsTopDown);
     static bool isNameHeading(const QString &cell);
+    static bool isFreeTextHeading(const QString &cell);
+    static QString headingCaption(const QString &cell);
     static QString guessFrequencyByValues(const QStringList &cellsTopDown);
 
     // Selection-based tools. Rows and columns are inclusive ranges.

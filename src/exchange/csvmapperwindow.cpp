@@ -1,5 +1,9 @@
 #include "csvmapperwindow.h"
 
+#include "importintobankdialog.h"
+#include "mapperimport.h"
+
+#include "core/editorservices.h"
 #include "core/filechooser.h"
 #include "core/prompter.h"
 #include "core/registry.h"
@@ -14,6 +18,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,10 +161,17 @@ CsvMapperWindow::CsvMapperWindow(Session &session, QWidget *parent)
     tabs->addTab(toolTab, QStringLiteral("Filters:"));
     tabs->setMaximumHeight(tabs->sizeHint().height());
 
+    auto *importButton = new QPushButton(QStringLiteral("Import Into Bank..."), this);
+    importButton->setObjectName(QStringLiteral("importIntoBank"));
+    connect(importButton, &QPushButton::clicked, this, &CsvMapperWindow::importIntoBank);
+
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->addWidget(m_view, 1);
-    layout->addWidget(tabs);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(tabs, 1);
+    bottom->addWidget(importButton, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
     setCentralWidget(central);
 
     for (int i = 0; i < 5; ++i) {
@@ -174,6 +186,8 @@ CsvMapperWindow::CsvMapperWindow(Session &session, QWidget *parent)
     file->addAction(QStringLiteral("Open"), this, &CsvMapperWindow::openFile)->setObjectName(QStringLiteral("actOpen"));
     file->addAction(QStringLiteral("Save &As CSV"), this, &CsvMapperWindow::saveAsCsv)
         ->setObjectName(QStringLiteral("actSaveAsCsv"));
+    file->addAction(QStringLiteral("&Import Into Bank..."), this, &CsvMapperWindow::importIntoBank)
+        ->setObjectName(QStringLiteral("actImportIntoBank"));
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)->setObjectName(QStringLiteral("actExit"));
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -442,6 +456,61 @@ void CsvMapperWindow::setCaption(int column, const QString &caption)
         return;
     grid().setCell(0, column, caption);
     m_model->refresh();
+}
+
+void CsvMapperWindow::importIntoBank()
+{
+    const MapperImport plan = mapperImportPlan(grid(), m_session.settings.family());
+    if (plan.frequencyColumn == 0) {
+        if (m_session.prompter)
+            m_session.prompter->message(
+                QStringLiteral("No column is captioned \"Frequency (MHz)\". Right-click the caption of the column "
+                               "that holds the frequencies and choose \"Frequency (MHz)\"."),
+                QStringLiteral("Import Into Bank"), Prompter::Icon::Information);
+        return;
+    }
+    const int rows = mapperFrequencyRowCount(grid(), plan);
+    // The table's bank and cursor row are the first guess.
+    const int bank = m_services ? m_services->currentBank() : 0;
+    const int first = m_services ? m_services->selection().topRow() : 1;
+    ImportIntoBankDialog dialog(plan, rows, bank, first, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    importRows(dialog.bank(), dialog.firstChannel());
+}
+
+void CsvMapperWindow::importRows(int bank, int firstChannel)
+{
+    const MapperImport plan = mapperImportPlan(grid(), m_session.settings.family());
+    if (plan.frequencyColumn == 0)
+        return;
+    bank = qBound(0, bank, int(DummyBank));
+    if (m_services) {
+        // The table shows the bank the rows go into; typing still pending there is kept
+        // (the bank switch commits it) and is a step of its own.
+        if (m_services->currentBank() != bank)
+            m_services->setCurrentBank(bank);
+        m_services->beginStep(QStringLiteral("Import Into Bank"));
+    }
+    EditorServices *services = m_services;
+    const MapperImportCount n = importMapperRows(
+        grid(), plan, m_session.image, bank, firstChannel, m_session.settings.family(),
+        m_session.settings.scannerModel(), [services](MemoryImage &image, int b, int channel, const QString &value) {
+            if (services)
+                services->enterFrequency(image, b, channel, value);
+            else
+                image.at(b, channel, Frequency) = formatFrequency(value, false);
+        });
+    if (n.frequencies.written > 0) {
+        if (bank < ScannerBanks)
+            m_session.doc.modified = true;
+        if (m_services) {
+            m_services->markModified();
+            m_services->redrawBank();
+        }
+    }
+    if (m_session.prompter)
+        m_session.prompter->message(n.message(), QStringLiteral("Import Into Bank"), Prompter::Icon::Information);
 }
 
 void CsvMapperWindow::addColumn()

@@ -1,7 +1,7 @@
 #pragma once
 // "CSV Mapper": a small spreadsheet that opens a text file through line filters, guesses what
 // each column holds, lets the user clean the data and hands it on by the clipboard or as a
-// CSV file. It never writes the memory image.
+// CSV file, or takes the mapped columns into a bank ("Import Into Bank...").
 
 #include "csvmapper.h"
 
@@ -16,6 +16,7 @@ class QTableView;
 
 namespace korvel {
 
+class EditorServices;
 class MapperModel;
 class Session;
 
@@ -27,6 +28,9 @@ public:
     ~CsvMapperWindow() override;
 
     MapperGrid &grid();
+    // The main window's table, for Import Into Bank (undo step, entry rules, redraw). Without
+    // it the import writes the image alone.
+    void setServices(EditorServices *services) { m_services = services; }
     QTableView *view() const { return m_view; }
     MapperFilters filters() const;
     QString statusText() const; // the status panels joined by " | " (for tests)
@@ -51,6 +55,10 @@ public slots:
     void addColumn();
     void applyCellTool();
     void setCaption(int column, const QString &caption);
+    // Asks for the bank and the first channel, then imports.
+    void importIntoBank();
+    // The mapped rows into the bank (0..10) from the channel on, as one undo step.
+    void importRows(int bank, int firstChannel);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,6 +71,7 @@ private:
     void showPopup(const QPoint &pos);
 
     Session &m_session;
+    EditorServices *m_services = nullptr;
     MapperModel *m_model = nullptr;
     QTableView *m_view = nullptr;
     QCheckBox *m_comma = nullptr;

@@ -42,7 +42,10 @@ ActivityWidget::ActivityWidget(Session &session, PanelPoller &poller, VfoSetting
     m_recorder = std::make_unique<AudioRecorder>(std::move(source), clock, this);
     m_recorder->setDisabled(m_session.recordingDisabled);
     connect(m_recorder.get(), &AudioRecorder::message, this, [this](const QString &text) { tell(text); });
-    connect(m_recorder.get(), &AudioRecorder::disabled, this, [this] { m_session.recordingDisabled = true; });
+    connect(m_recorder.get(), &AudioRecorder::disabled, this, [this] {
+        m_session.recordingDisabled = true;
+        recordingWentOff();
+    });
     connect(m_recorder.get(), &AudioRecorder::recordingChanged, this, [this](bool on) {
         m_recState->setText(on ? QStringLiteral("Recording") : QString());
     });
@@ -50,6 +53,8 @@ ActivityWidget::ActivityWidget(Session &session, PanelPoller &poller, VfoSetting
     auto *v = new QHBoxLayout(this);
     v->addWidget(buildHistory(), 3);
     v->addWidget(buildAudio(), 2);
+    // Recording that failed earlier in this run cannot be started again.
+    m_start->setEnabled(!m_recorder->isDisabled());
 
     connectActivityLog(m_poller, m_log, [this] { redraw(); });
     applyOptions();
@@ -453,10 +458,12 @@ void ActivityWidget::triggerTick()
 
 void ActivityWidget::startRecording()
 {
-    if (m_recorder->isOn())
+    if (m_recorder->isOn() || m_recorder->isDisabled())
         return;
     applyRecorderSettings();
     m_recorder->setOn(true);
+    if (m_recorder->isDisabled())
+        return; // no input: recordingWentOff() has put everything back
     m_start->hide();
     m_stop->show();
     emit recordingOnChanged(true);
@@ -469,6 +476,16 @@ void ActivityWidget::stopRecording()
     m_recorder->setOn(false);
     m_stop->hide();
     m_start->show();
+    emit recordingOnChanged(false);
+}
+
+// The input failed: recording is off for the rest of the run, and nothing offers to start it.
+void ActivityWidget::recordingWentOff()
+{
+    m_recorder->setOn(false);
+    m_stop->hide();
+    m_start->show();
+    m_start->setEnabled(false);
     emit recordingOnChanged(false);
 }
 

@@ -50,9 +50,11 @@ public:
     QComboBox *inputChooser() const { return m_input; }
 
 signals:
+    // "Audio Recording ON" ticked or unticked; also unticked when the input fails.
     void recordingOnChanged(bool on);
 
 private:
+    void recordingWentOff();
     QWidget *buildHistory();
     QWidget *buildAudio();
     void redraw();

@@ -211,6 +211,9 @@ PanelWindow::PanelWindow(Session &session, std::unique_ptr<LinePort> port, Panel
             m_activity->stopRecording();
     });
     connect(m_activity, &ActivityWidget::recordingOnChanged, recordOn, &QAction::setChecked);
+    // Once the sound input has failed, recording stays off for the run: the entry goes grey.
+    recordOn->setEnabled(!m_activity->recorder().isDisabled());
+    connect(&m_activity->recorder(), &AudioRecorder::disabled, recordOn, [recordOn] { recordOn->setEnabled(false); });
     QAction *properties = audioMenu->addAction(QStringLiteral("Properties"));
     properties->setObjectName(QStringLiteral("actAudioProperties"));
     connect(properties, &QAction::triggered, this, [this] {

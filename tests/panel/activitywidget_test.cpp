@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -272,4 +273,23 @@ TEST(ActivityPage, RecorderControlsAndRecordingDisabledForTheRestOfTheRun)
     }
     EXPECT_EQ(againSource->starts, 0);
     EXPECT_EQ(q.env.prompter.texts().size(), 1) << "nothing more is said";
+}
+
+// A sound input that fails when recording starts: recording is off again at once, Stop is not
+// offered, and Start is grey for the rest of the run ("Audio Recording ON" follows the signal).
+TEST(ActivityPage, FailedInputTurnsRecordingOffAndGreysStart)
+{
+    ActivityPage p;
+    p.source->present = false;
+    QSignalSpy on(p.page.get(), &ActivityWidget::recordingOnChanged);
+    auto *start = p.page->findChild<QPushButton *>(QStringLiteral("audioStart"));
+    auto *stop = p.page->findChild<QPushButton *>(QStringLiteral("audioStop"));
+    start->click();
+    EXPECT_TRUE(p.page->recorder().isDisabled());
+    EXPECT_FALSE(p.page->recorder().isOn());
+    ASSERT_FALSE(on.isEmpty());
+    EXPECT_FALSE(on.last().at(0).toBool()) << "the last word is: off";
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(start->isHidden());
+    EXPECT_TRUE(stop->isHidden());
 }

@@ -1,3 +1,4 @@
+#include "clocksource.h"
 #include "panelfixture.h"
 
 #include "panel/lcdwidget.h"
@@ -7,6 +8,7 @@
 #include "core/folderfiles.h"
 #include "support/testenv.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QHeaderView>
@@ -624,4 +626,31 @@ TEST(PanelWindow, DemoScannerWithEveryPart)
     saveScreenshot(*w.statusWindow(), "demo-statuswindow.png");
     w.showNormal();
     w.close();
+}
+
+// "Audio Recording ON" ticked with no sound input: the failure is said once, the entry is
+// unticked and grey, and a panel opened later in the same run shows it grey from the start.
+TEST(PanelWindow, AudioRecordingOnGoesOffAndGreyWhenTheInputFails)
+{
+    WindowFixture f;
+    f.window.reset();
+    auto source = std::make_unique<ClockSource>(f.clock);
+    source->present = false;
+    auto port = std::make_unique<SimulatorLinePort>(f.sim, QStringLiteral("test"));
+    port->setClock(f.lineClock);
+    f.window = std::make_unique<PanelWindow>(f.env.session, std::move(port), &f.clock, nullptr, std::move(source));
+    auto *recordOn = f.window->findChild<QAction *>(QStringLiteral("actAudioRecordingOn"));
+    ASSERT_NE(recordOn, nullptr);
+    EXPECT_TRUE(recordOn->isEnabled());
+    recordOn->trigger();
+    EXPECT_EQ(f.env.prompter.texts(), QStringList({"No audio device, recording disabled"}));
+    EXPECT_FALSE(recordOn->isChecked());
+    EXPECT_FALSE(recordOn->isEnabled());
+
+    f.window.reset();
+    f.makeWindow();
+    auto *later = f.window->findChild<QAction *>(QStringLiteral("actAudioRecordingOn"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->isEnabled());
+    EXPECT_FALSE(later->isChecked());
 }
