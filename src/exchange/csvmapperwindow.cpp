@@ -3,6 +3,7 @@
 #include "importintobankdialog.h"
 #include "mapperimport.h"
 
+#include "core/dialogowner.h"
 #include "core/editorservices.h"
 #include "core/filechooser.h"
 #include "core/prompter.h"
@@ -460,6 +461,8 @@ void CsvMapperWindow::setCaption(int column, const QString &caption)
 
 void CsvMapperWindow::importIntoBank()
 {
+    // Its messages open over the mapper, which stays in front of the table afterwards.
+    ScopedDialogOwner owner(m_session.prompter, m_session.files, this);
     const MapperImport plan = mapperImportPlan(grid(), m_session.settings.family());
     if (plan.frequencyColumn == 0) {
         if (m_session.prompter)
@@ -511,6 +514,8 @@ void CsvMapperWindow::importRows(int bank, int firstChannel)
     }
     if (m_session.prompter)
         m_session.prompter->message(n.message(), QStringLiteral("Import Into Bank"), Prompter::Icon::Information);
+    raise();
+    activateWindow();
 }
 
 void CsvMapperWindow::addColumn()

@@ -28,6 +28,8 @@ ImportIntoBankDialog::ImportIntoBankDialog(const MapperImport &plan, int rowCoun
     auto *what = new QLabel(mapped, this);
     what->setObjectName(QStringLiteral("mapping"));
     what->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    what->setWordWrap(true);
+    what->setMinimumWidth(420);
     layout->addWidget(what);
 
     auto *form = new QFormLayout;

@@ -133,6 +133,7 @@ TEST_F(MapperImport_, AListWithTagsAndModesGoesIntoTheChosenBankAsOneUndoStep)
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.shown[0].text, QStringLiteral("13 frequencies written."));
     EXPECT_EQ(env.prompter.shown[0].title, QStringLiteral("Import Into Bank"));
+    EXPECT_EQ(env.prompter.shown[0].owner, mapper) << "the message opens over the mapper";
     EXPECT_TRUE(env.session.doc.modified);
 
     // One undo step, named after the command, takes the whole import back.
