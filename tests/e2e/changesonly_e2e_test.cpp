@@ -8,6 +8,7 @@
 #include "link/scannerrecord.h"
 
 #include "support/clirun.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QProcess>

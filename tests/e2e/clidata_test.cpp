@@ -4,6 +4,7 @@
 #include "core/memoryimage.h"
 #include "core/settings.h"
 #include "core/values.h"
+#include "testpaths.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -5,6 +5,7 @@
 #include "core/memoryimage.h"
 #include "core/settings.h"
 #include "support/testenv.h"
+#include "testpaths.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

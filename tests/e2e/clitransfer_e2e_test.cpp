@@ -8,6 +8,7 @@
 #include "support/testenv.h"
 
 #include "support/clirun.h"
+#include "testpaths.h"
 
 #include <QProcess>
 #include <QRegularExpression>

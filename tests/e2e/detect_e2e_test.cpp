@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/simprocess.h"
+#include "testpaths.h"
 
 namespace korvel::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "editor/clipboardtext.h"
 #include "editor/textfilter.h"
 #include "link/transfercommands.h"
+#include "testpaths.h"
 
 #include <QAction>
 #include <QApplication>

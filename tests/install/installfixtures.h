@@ -1,6 +1,8 @@
 #pragma once
 // Running the built programs and the desktop tools on the files the package installs.
 
+#include "testpaths.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>

@@ -3,6 +3,7 @@
 // package ships, the man pages render every option, and the completion completes.
 
 #include "installfixtures.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QDirIterator>

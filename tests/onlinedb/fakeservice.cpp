@@ -1,6 +1,7 @@
 #include "fakeservice.h"
 
 #include "support/testenv.h"
+#include "testpaths.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -12,6 +12,7 @@
 #include "onlinedb/onlinedbsettings.h"
 #include "onlinedb/passwordstore.h"
 #include "support/testenv.h"
+#include "testpaths.h"
 
 #include <QDeadlineTimer>
 #include <QDirIterator>

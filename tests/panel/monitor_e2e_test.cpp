@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/tablecheck.h"
 #include "link/seriallineport.h"
+#include "testpaths.h"
 
 #include <QFile>
 #include <QProcess>

@@ -5,6 +5,7 @@
 
 #include "core/memfile.h"
 #include "print/printdialog.h"
+#include "testpaths.h"
 
 #include <QFile>
 #include <QListWidget>

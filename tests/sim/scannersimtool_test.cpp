@@ -1,6 +1,8 @@
 // The korvel-scanner-sim tool on a pseudo-terminal, talked to through QSerialPort: the real
 // serial path, reopening the device, and what the tool leaves behind when it stops.
 
+#include "testpaths.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>

@@ -1,5 +1,7 @@
 #pragma once
-// Running the built korvel-cli from a test (KORVEL_BIN_DIR is defined for every test program).
+// Running the built korvel-cli from a test.
+
+#include "testpaths.h"
 
 #include <QProcess>
 #include <QString>

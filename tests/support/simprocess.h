@@ -2,6 +2,8 @@
 // through the real serial-port code. The simulator prints its device path first.
 #pragma once
 
+#include "testpaths.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "testenv.h"
+#include "testpaths.h"
 
 #include <QDir>
 #include <QFile>
