@@ -240,6 +240,8 @@ void TransferDialog::buildUi()
     connect(&m_ui, &QueuedJobUi::positionChanged, this, [this](int n, int total) {
         if (n <= 1 || !m_clock.isValid())
             m_clock.start();
+        m_positionN = n;
+        m_positionTotal = total;
         m_position->setText(TransferProgress::position(n, total, m_clock.elapsed()));
     });
     connect(&m_ui, &QueuedJobUi::busyChanged, this, &TransferDialog::setBusy);
@@ -399,6 +401,9 @@ void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool c
 void TransferDialog::jobEnded(Outcome outcome, bool closesOnDone, bool reports)
 {
     m_lastOutcome = outcome;
+    // The estimate of the time left means nothing once the job has ended; the position stays.
+    if (m_positionTotal > 0)
+        m_position->setText(TransferProgress::position(m_positionN, m_positionTotal, -1));
     if (reports && m_data.report.started() && m_data.report.operation() != TransferReport::DeleteBank)
         recordTransfer(m_session.paths.home, m_port->portName(), m_mode, m_runningRequest, outcome, m_data);
     // Hand the results back: everything read so far is kept, also after STOP.

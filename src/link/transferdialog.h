@@ -118,6 +118,8 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_position = nullptr;
     QElapsedTimer m_clock;
+    int m_positionN = 0;
+    int m_positionTotal = 0;
     QGroupBox *m_commFrame = nullptr;
     QSlider *m_delaySlider = nullptr;
     QLineEdit *m_delayBox = nullptr;

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -73,8 +72,7 @@ TEST(TransferProgressDialog, VerifiedSendEndsWithItsVerdict)
     EXPECT_EQ(env.prompter.shown.last().title, QStringLiteral("Verify"));
     EXPECT_EQ(env.prompter.shown.last().text, QStringLiteral("Verified: 3 channels match"));
     const QString position = dialog.findChild<QLabel *>(QStringLiteral("positionText"))->text();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^channel 3 of 3(, about \\d+ s left)?$")).match(position).hasMatch())
-        << position.toStdString();
+    EXPECT_EQ(position, QStringLiteral("channel 3 of 3")) << "no estimate of the time left once the send has ended";
 }
 
 } // namespace
