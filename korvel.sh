@@ -9,8 +9,10 @@
 #   ./korvel.sh package install, build the programs (build-package/, no tests) and make the
 #                       Debian package korvel_<version>_<arch>.deb there with CPack
 #   ./korvel.sh fuzz    install clang if missing, build the fuzz harnesses (build-fuzz/) and
-#                       run each for a minute (KORVEL_FUZZ_SECONDS; KORVEL_FUZZ_HARNESSES picks
-#                       some); findings go to build-fuzz/findings/<harness>/
+#                       run each for a minute (KORVEL_FUZZ_SECONDS) or KORVEL_FUZZ_RUNS inputs,
+#                       whichever comes first (KORVEL_FUZZ_HARNESSES picks some, an input slower
+#                       than KORVEL_FUZZ_TIMEOUT seconds, default 10, is a hang); findings go to
+#                       build-fuzz/findings/<harness>/
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -98,6 +100,8 @@ case "${1:-}" in
       -DKORVEL_FUZZ=ON -DKORVEL_BUILD_TESTS=OFF >/dev/null
     cmake --build "$fuzzbuild" -j"$(nproc)" --target korvel_fuzzers
     seconds=${KORVEL_FUZZ_SECONDS:-60}
+    runs=${KORVEL_FUZZ_RUNS:--1}
+    hang=${KORVEL_FUZZ_TIMEOUT:-10}
     harnesses=(${KORVEL_FUZZ_HARNESSES:-memfile talmex settingsfiles replies csvmapper harvest bankimport
                 searchpresets soap panel simfiles})
     found=0
@@ -107,8 +111,8 @@ case "${1:-}" in
       mkdir -p "$corpus" "$findings"
       cp -n fuzz/corpus/$f/* "$corpus"/ 2>/dev/null || true
       echo "== fuzz_$f for ${seconds}s"
-      # A hang is an input that takes more than ten seconds; a finding stops that harness's run.
-      if ! ASAN_OPTIONS=detect_leaks=0 "$fuzzbuild/fuzz/fuzz_$f" -max_total_time="$seconds" -timeout=10 \
+      # A hang is an input that takes more than $hang seconds; a finding stops that harness's run.
+      if ! ASAN_OPTIONS=detect_leaks=0 "$fuzzbuild/fuzz/fuzz_$f" -max_total_time="$seconds" -runs="$runs" -timeout="$hang" \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" 2>"$fuzzbuild/fuzz_$f.log"; then
         echo "fuzz_$f: finding, see $findings and $fuzzbuild/fuzz_$f.log"
         found=1
