@@ -14,6 +14,8 @@
 #include "onlinedb/servicecatalogue.h"
 #include "onlinedb/soapenvelope.h"
 
+#include <algorithm>
+
 using namespace korvel;
 
 namespace {
@@ -71,10 +73,15 @@ QByteArray documentOf(const uint8_t *data, size_t size)
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     if (size < 3 || data[0] != 0xFF)
         return input;
-    const int count = data[1] << 8 | data[2];
+    int count = data[1] << 8 | data[2];
     const QList<QByteArray> parts = input.mid(3).split('\0');
     if (parts.size() != 5)
         return input;
+    // No answer is read past MaxResponseBytes, so a document a little larger than that
+    // stands for every larger one; the repeats beyond it only cost time.
+    const qint64 perRepeat = parts[1].size() + parts[3].size();
+    if (perRepeat > 0)
+        count = int(std::min<qint64>(count, (MaxResponseBytes + 1024) / perRepeat + 1));
     return parts[0] + parts[1].repeated(count) + parts[2] + parts[3].repeated(count) + parts[4];
 }
 
