@@ -1121,9 +1121,11 @@ void ImportBrowserWindow::onSystemChosen()
                     self->m_tgCats = cats;
                     self->m_selection.showTrunkSystem(id, self->m_system);
                     self->fillTrunkInfo();
-                    // One call per category, one after the other.
+                    // One call per category, one after the other. The step holds itself only
+                    // weakly; the request in flight keeps it alive, so it goes with the last answer.
                     auto next = std::make_shared<std::function<void(int)>>();
-                    *next = [self, gen, id, next](int i) {
+                    std::weak_ptr<std::function<void(int)>> step = next;
+                    *next = [self, gen, id, step](int i) {
                         if (!self || gen != self->m_generation)
                             return;
                         if (i >= self->m_tgCats.size()) {
@@ -1135,7 +1137,7 @@ void ImportBrowserWindow::onSystemChosen()
                         self->m_progress->show();
                         self->m_progress->setValue(self->m_tgCats.isEmpty() ? 0 : 100 * i / int(self->m_tgCats.size()));
                         self->m_service.getTrsTalkgroups(id, self->m_tgCats[i].tgCid,
-                                                         [self, gen, next, i](const QList<Talkgroup> &tgs) {
+                                                         [self, gen, next = step.lock(), i](const QList<Talkgroup> &tgs) {
                                                              if (!self || gen != self->m_generation)
                                                                  return;
                                                              self->m_tgCats[i].talkgroups = tgs;

@@ -96,14 +96,17 @@ void RrImporter::run(Source source, int id, MemoryImage &image, int bank, const 
                                 m_system = sys;
                                 m_service.getTrsTalkgroupCats(m_id, [this](const QList<TalkgroupCategory> &cats) {
                                     m_cats = cats;
+                                    // The step holds itself only weakly; the request in flight
+                                    // keeps it alive, so it goes with the last answer.
                                     auto next = std::make_shared<std::function<void(int)>>();
-                                    *next = [this, next](int i) {
+                                    std::weak_ptr<std::function<void(int)>> step = next;
+                                    *next = [this, step](int i) {
                                         if (i >= m_cats.size())
                                             return buildTrunk();
                                         m_service.getTrsTalkgroups(m_id, m_cats[i].tgCid,
-                                                                   [this, next, i](const QList<Talkgroup> &tgs) {
+                                                                   [this, self = step.lock(), i](const QList<Talkgroup> &tgs) {
                                                                        m_cats[i].talkgroups = tgs;
-                                                                       (*next)(i + 1);
+                                                                       (*self)(i + 1);
                                                                    });
                                     };
                                     (*next)(0);
