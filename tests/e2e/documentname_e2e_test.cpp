@@ -2,6 +2,7 @@
 // fresh open after an unsaved one, and Save against the undo history; driven through the real
 // main window, the real transfer dialog and the demo scanner.
 
+#include "support/modalwait.h"
 #include "support/testenv.h"
 
 #include "core/memfile.h"
@@ -26,16 +27,9 @@ namespace {
 void whenDialogReady(std::function<void(TransferDialog *)> what, bool *reached)
 {
     QTimer::singleShot(50, [what, reached] {
-        TransferDialog *d = nullptr;
-        for (int i = 0; i < 200 && !d; ++i) {
-            d = qobject_cast<TransferDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                QTest::qWait(25);
-        }
+        TransferDialog *d = waitForReadyTransferDialog();
         if (!d)
             return;
-        for (int i = 0; i < 400 && d->jobRunning(); ++i)
-            QTest::qWait(25);
         what(d);
         *reached = true;
     });

@@ -1,6 +1,7 @@
 // From the menus: F6 sends a bank to the demo scanner, F5 reads it back, driven through the
 // real main window and the real transfer dialog.
 
+#include "support/modalwait.h"
 #include "support/testenv.h"
 
 #include "editor/editorstrip.h"
@@ -27,16 +28,9 @@ namespace {
 void driveDialog(int bank, const char *button, bool *driven)
 {
     QTimer::singleShot(50, [bank, button, driven] {
-        TransferDialog *d = nullptr;
-        for (int i = 0; i < 200 && !d; ++i) {
-            d = qobject_cast<TransferDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                QTest::qWait(25);
-        }
+        TransferDialog *d = waitForReadyTransferDialog();
         if (!d)
             return;
-        for (int i = 0; i < 400 && d->jobRunning(); ++i)
-            QTest::qWait(25);
         d->findChild<QRadioButton *>(QStringLiteral("Option3D2_1"))->setChecked(true);
         d->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(bank);
         QTest::mouseClick(d->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);

@@ -2,6 +2,7 @@
 // so, the user picks the built-in demo scanner in the port list, Ok takes it, and the scanner
 // menu reads from it, saying it read the demo scanner, all from the main window's menus.
 
+#include "support/modalwait.h"
 #include "support/testenv.h"
 
 #include "editor/mainwindow.h"
@@ -24,17 +25,6 @@
 
 namespace korvel::test {
 namespace {
-
-template<class Dialog>
-Dialog *waitForModal()
-{
-    for (int i = 0; i < 400; ++i) {
-        if (auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
-            return d;
-        QTest::qWait(25);
-    }
-    return nullptr;
-}
 
 TEST(NewUserSetup, AutoDetectFindsNothingThenTheDemoScannerIsChosenByHand)
 {
@@ -77,11 +67,9 @@ TEST(NewUserSetup, AutoDetectFindsNothingThenTheDemoScannerIsChosenByHand)
     // The scanner menu now reads from the demo scanner.
     driven = false;
     QTimer::singleShot(50, [&driven] {
-        auto *d = waitForModal<TransferDialog>();
+        auto *d = waitForReadyTransferDialog();
         if (!d)
             return;
-        for (int i = 0; i < 400 && d->jobRunning(); ++i)
-            QTest::qWait(25);
         d->findChild<QRadioButton *>(QStringLiteral("Option3D2_1"))->setChecked(true);
         d->findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(3);
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("command1")), Qt::LeftButton);

@@ -1,0 +1,32 @@
+#pragma once
+// Waiting, from a timer callback, for the modal dialog a menu action opens.
+
+#include "link/transferdialog.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace korvel::test {
+
+// The modal dialog of the given type, once it is up (up to 10 s), or nullptr.
+template<class Dialog>
+Dialog *waitForModal()
+{
+    for (int i = 0; i < 400; ++i) {
+        if (auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
+            return d;
+        QTest::qWait(25);
+    }
+    return nullptr;
+}
+
+// The modal transfer dialog once its opening exchange with the scanner has finished, or nullptr.
+inline TransferDialog *waitForReadyTransferDialog()
+{
+    auto *d = waitForModal<TransferDialog>();
+    for (int i = 0; d && i < 400 && d->jobRunning(); ++i)
+        QTest::qWait(25);
+    return d;
+}
+
+} // namespace korvel::test
