@@ -2,6 +2,7 @@
 
 #include <QDomElement>
 
+#include <limits>
 #include <vector>
 
 namespace korvel {
@@ -51,7 +52,12 @@ QString SoapNode::textOf(const QString &childName) const
 
 int SoapNode::intOf(const QString &childName) const
 {
-    return int(leadingNumber(textOf(childName)));
+    // A number past int's range is no usable ID or count: read it as 0, as a text that is not
+    // a number.
+    const double v = leadingNumber(textOf(childName));
+    if (!(v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())))
+        return 0;
+    return int(v);
 }
 
 double SoapNode::realOf(const QString &childName) const

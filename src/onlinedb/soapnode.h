@@ -26,7 +26,8 @@ struct SoapNode
     const SoapNode *child(const QString &childName) const;
     bool has(const QString &childName) const { return child(childName) != nullptr; }
 
-    // Typed readers of a named child; missing or nil children give 0 / "".
+    // Typed readers of a named child; missing or nil children give 0 / "", and so does a
+    // number outside int's range for intOf.
     QString textOf(const QString &childName) const;
     int intOf(const QString &childName) const;
     double realOf(const QString &childName) const;

@@ -4,6 +4,8 @@
 
 #include <QDomDocument>
 
+#include <limits>
+
 using namespace korvel;
 using namespace korvel::test;
 
@@ -210,6 +212,17 @@ TEST(Decoding, EdgeCasesOfRecords)
     EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral(" 851.0125 MHz")), 851.0125);
     EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("n/a")), 0);
     EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral(".5")), 0.5);
+
+    // An ID or count past int's range reads as none; int's own limits and fractions still read.
+    const SoapNode ints = node("<return><a>99999999999</a><b>-2147483648</b><c>2147483648</c>"
+                               "<d>2147483647</d><e>-2147483649</e><f>12.9</f><g>2888888888888e3</g></return>");
+    EXPECT_EQ(ints.intOf(QStringLiteral("a")), 0);
+    EXPECT_EQ(ints.intOf(QStringLiteral("b")), std::numeric_limits<int>::min());
+    EXPECT_EQ(ints.intOf(QStringLiteral("c")), 0);
+    EXPECT_EQ(ints.intOf(QStringLiteral("d")), std::numeric_limits<int>::max());
+    EXPECT_EQ(ints.intOf(QStringLiteral("e")), 0);
+    EXPECT_EQ(ints.intOf(QStringLiteral("f")), 12);
+    EXPECT_EQ(ints.intOf(QStringLiteral("g")), 0);
 }
 
 // The two captures of operations the browser does not call (its country list is fixed) still
