@@ -578,7 +578,8 @@ void SimTrunk::fromImage(const MemoryImage &image)
         for (int e = 0; e < 100; ++e) {
             const auto &in = image.idEntries[b][e];
             SimTrunkId &id = t.ids[e];
-            id.id = in[0].trimmed().toLatin1().left(6);
+            // Cut to the scanner's six places, then trimmed again, so a dump loads back the same.
+            id.id = in[0].trimmed().toLatin1().left(6).trimmed();
             id.tag = in[1].toLatin1().left(16);
             id.record = on(in[2]);
             id.beep = on(in[3]);
