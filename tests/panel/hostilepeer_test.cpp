@@ -124,8 +124,9 @@ TEST(HostilePeer, PanelPollerKeepsItsStatusInRangeAndGivesUpOnlyWithTheMessage)
                 ASSERT_NE(c.ending, KeepsPolling);
                 EXPECT_EQ(p.messages, QStringList{noCommunication});
                 // 21 time-outs of one second with the retry's two 300 ms pauses each.
-                if (c.ending == GivesUp)
+                if (c.ending == GivesUp) {
                     EXPECT_LT(p.messageAtMs, 60 * 1000);
+                }
                 EXPECT_EQ(p.peer.commands.size(), sent); // silent once it gave up
             } else {
                 ASSERT_NE(c.ending, GivesUp);
