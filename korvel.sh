@@ -12,7 +12,8 @@
 #                       run each for a minute (KORVEL_FUZZ_SECONDS) or KORVEL_FUZZ_RUNS inputs,
 #                       whichever comes first (KORVEL_FUZZ_HARNESSES picks some, an input slower
 #                       than KORVEL_FUZZ_TIMEOUT seconds, default 10, is a hang); findings go to
-#                       build-fuzz/findings/<harness>/
+#                       build-fuzz/findings/<harness>/; the harnesses' scratch files go to
+#                       /dev/shm when it is there (KORVEL_FUZZ_TMPDIR), as a disk costs talmex 40 % of its speed
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -104,6 +105,10 @@ case "${1:-}" in
     hang=${KORVEL_FUZZ_TIMEOUT:-10}
     harnesses=(${KORVEL_FUZZ_HARNESSES:-memfile talmex settingsfiles replies csvmapper harvest bankimport
                 searchpresets soap panel simfiles})
+    # The harnesses write each input to a scratch file (and the MEM ones save files through
+    # QSaveFile): on a memory file system that is no longer the slow part.
+    tmp=${KORVEL_FUZZ_TMPDIR:-/dev/shm}
+    [[ -d "$tmp" && -w "$tmp" ]] && export TMPDIR="$tmp"
     found=0
     for f in "${harnesses[@]}"; do
       corpus="$fuzzbuild/corpus/$f"
