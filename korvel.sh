@@ -13,7 +13,8 @@
 #                       whichever comes first (KORVEL_FUZZ_HARNESSES picks some, an input slower
 #                       than KORVEL_FUZZ_TIMEOUT seconds, default 10, is a hang); findings go to
 #                       build-fuzz/findings/<harness>/; the harnesses' scratch files go to
-#                       /dev/shm when it is there (KORVEL_FUZZ_TMPDIR), as a disk costs talmex 40 % of its speed
+#                       /dev/shm when it is there (KORVEL_FUZZ_TMPDIR): on a disk, talmex runs
+#                       40 % slower
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
