@@ -1,6 +1,7 @@
 // The export, import and mapper windows driven as a user would, through the main window's
 // actions where they are reached from there.
 
+#include "support/modalwait.h"
 #include "support/testenv.h"
 
 #include "core/memfile.h"
@@ -34,19 +35,6 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-// Runs the check on the next modal dialog once it shows.
-void onModal(std::function<void(QWidget *)> check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            onModal(check);
-            return;
-        }
-        check(w);
-    });
-}
 
 void fillBank(MemoryImage &m, int bank)
 {

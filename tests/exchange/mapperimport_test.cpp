@@ -2,6 +2,7 @@
 // opened in the mapper, "Import Into Bank..." from the button or the File menu, the bank and
 // the first channel chosen in its dialog, one undo step; and what each column's text becomes.
 
+#include "support/modalwait.h"
 #include "support/testenv.h"
 
 #include "core/textfile.h"
@@ -27,19 +28,6 @@ using namespace korvel;
 using namespace korvel::test;
 
 namespace {
-
-// Runs the step on the next modal dialog once it shows.
-void onModal(std::function<void(QWidget *)> step)
-{
-    QTimer::singleShot(0, [step] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            onModal(step);
-            return;
-        }
-        step(w);
-    });
-}
 
 // Chooses the bank (1..10 as shown) and the first channel in the dialog and presses Import.
 void answerImportDialog(int bankShown, int firstChannel, QString *mapping = nullptr)

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace korvel::test {
 
@@ -18,6 +21,19 @@ Dialog *waitForModal()
         QTest::qWait(25);
     }
     return nullptr;
+}
+
+// Runs the step on the next modal dialog, from the event loop, once it shows.
+inline void onModal(std::function<void(QWidget *)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            onModal(step);
+            return;
+        }
+        step(w);
+    });
 }
 
 // The modal transfer dialog once its opening exchange with the scanner has finished, or nullptr.
