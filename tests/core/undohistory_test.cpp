@@ -9,7 +9,7 @@ using namespace korvel;
 
 namespace {
 
-MemoryImage filledImage()
+MemoryImage taggedImage()
 {
     MemoryImage m;
     for (int b = 0; b < 10; ++b)
@@ -58,7 +58,7 @@ bool same(const MemoryImage &a, const MemoryImage &b)
 
 TEST(UndoHistory, FiftyMixedStepsUndoAndRedoExactly)
 {
-    MemoryImage m = filledImage();
+    MemoryImage m = taggedImage();
     UndoHistory h;
     h.reset(m);
     QList<MemoryImage> states{m};
@@ -97,7 +97,7 @@ TEST(UndoHistory, FiftyMixedStepsUndoAndRedoExactly)
 
 TEST(UndoHistory, NoChangeNoStepAndResetForgets)
 {
-    MemoryImage m = filledImage();
+    MemoryImage m = taggedImage();
     UndoHistory h;
     h.reset(m);
     EXPECT_FALSE(h.settle(m, QStringLiteral("Bank switch")));
@@ -114,7 +114,7 @@ TEST(UndoHistory, NoChangeNoStepAndResetForgets)
 
 TEST(UndoHistory, KeepsTheNewestStepsUpToTheLimitAndSharesUnchangedBlocks)
 {
-    MemoryImage m = filledImage();
+    MemoryImage m = taggedImage();
     UndoHistory h;
     h.reset(m);
     const qsizetype oneImage = h.memoryUse();

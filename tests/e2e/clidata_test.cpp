@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::clidata_test {
 namespace {
 
 const QString cliBinary = QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli");
@@ -163,4 +163,4 @@ TEST(CliData, DroppedDisplayRepliesKeepTheStoredTrunkSettingsAndExitThree)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::clidata_test

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::clisearch_e2e_test {
 namespace {
 
 const QString simBinary = QStringLiteral(KORVEL_BIN_DIR "/tools/korvel-scanner-sim");
@@ -62,4 +62,4 @@ TEST(EndToEnd, SearchDataThroughThePseudoTerminal)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::clisearch_e2e_test

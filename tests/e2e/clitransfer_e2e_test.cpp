@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::clitransfer_e2e_test {
 namespace {
 
 const QString simBinary = QStringLiteral(KORVEL_BIN_DIR "/tools/korvel-scanner-sim");
@@ -195,4 +195,4 @@ TEST(EndToEnd, InterruptedReadWritesThePartialResult)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::clitransfer_e2e_test

@@ -10,7 +10,7 @@
 #include "support/simprocess.h"
 #include "testpaths.h"
 
-namespace korvel::test {
+namespace korvel::test::detect_e2e_test {
 namespace {
 
 const QString cliBinary = QStringLiteral(KORVEL_BIN_DIR "/src/korvel-cli");
@@ -81,4 +81,4 @@ TEST(DetectEndToEnd, SilentScannerIsNotDetected)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::detect_e2e_test

@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace korvel::test {
+namespace korvel::test::doctor_e2e_test {
 namespace {
 
 
@@ -220,4 +220,4 @@ TEST(DoctorEndToEnd, DeviceTheUserMayNotOpen)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::doctor_e2e_test

@@ -3,6 +3,8 @@
 
 #include "windowfixture.h"
 
+#include "support/modalwait.h"
+
 #include "editor/activebanksdialog.h"
 #include "editor/banktagsdialog.h"
 #include "editor/easyfilldialog.h"
@@ -28,28 +30,6 @@
 namespace korvel::test {
 
 namespace {
-
-// Runs f on the modal dialog of type T as soon as it shows; f must close it. A dialog that
-// never shows fails the test instead of hanging it.
-template <typename T> void whenShown(std::function<void(T *)> f, bool *ran)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, f, ran, tries] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *ran = true;
-            f(d);
-            if (d->isVisible())
-                d->reject();
-        } else if (++*tries > 200) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 template <typename W> W *child(QWidget *parent, const char *name)
 {

@@ -3,6 +3,8 @@
 
 #include "windowfixture.h"
 
+#include "support/modalwait.h"
+
 #include "editor/editmenudialog.h"
 #include "trunk/idlistdialog.h"
 #include "trunk/idsmalldialog.h"
@@ -20,25 +22,6 @@
 
 namespace korvel::test {
 namespace {
-
-// Runs f on the next modal dialog of type T once it shows (polling, so nested dialogs work).
-template <typename T> void whenShown(std::function<void(T *)> f, bool *ran)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, f, ran, tries] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *ran = true;
-            f(d);
-        } else if (++*tries > 300) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 QStringList tickedData(QWidget *dialog)
 {

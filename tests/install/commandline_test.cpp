@@ -10,8 +10,6 @@ using namespace korvel::test;
 
 namespace {
 
-const char *const Programs[] = {"korvel", "korvel-cli", "korvel-scanner-sim"};
-
 // No display of any kind: the window program must not need one to read its command line.
 QProcessEnvironment withoutDisplay()
 {

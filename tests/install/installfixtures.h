@@ -10,6 +10,9 @@
 
 namespace korvel::test {
 
+// The three programs the package installs.
+inline constexpr const char *Programs[] = {"korvel", "korvel-cli", "korvel-scanner-sim"};
+
 struct ProgramRun
 {
     int exitCode = -1; // -1 when it crashed, could not start or did not finish in time

@@ -18,7 +18,6 @@ using namespace korvel::test;
 
 namespace {
 
-const char *const Programs[] = {"korvel", "korvel-cli", "korvel-scanner-sim"};
 const int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 QString builtFile(const QString &relative)

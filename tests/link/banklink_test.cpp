@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::banklink_test {
 namespace {
 
 using namespace banklink;
@@ -83,4 +83,4 @@ TEST(BankLink, PriorityReadAndSend)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::banklink_test

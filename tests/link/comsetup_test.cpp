@@ -24,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace korvel::test {
+namespace korvel::test::comsetup_test {
 namespace {
 
 using namespace comsetup;
@@ -437,4 +437,4 @@ TEST(ComSetupDialog, CancelChangesNothing)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::comsetup_test

@@ -20,7 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::easyprogram_test {
 namespace {
 
 using namespace easyprogram;
@@ -178,4 +178,4 @@ TEST(EasyProgramDialog, ClosingStopsARunningStart)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::easyprogram_test

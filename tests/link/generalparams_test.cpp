@@ -22,7 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::generalparams_test {
 namespace {
 
 using namespace generalparams;
@@ -317,4 +317,4 @@ TEST(GeneralParamsDialog, Ubc3300HasNoFipsFrame)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::generalparams_test

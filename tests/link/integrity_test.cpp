@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::integrity_test {
 namespace {
 
 TransferRequest rangeRequest(int first, int last)
@@ -368,4 +368,4 @@ TEST(TransferReportTest, CountsOfEveryKindAndFailures)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::integrity_test

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace korvel::test {
+namespace korvel::test::readchannels_test {
 namespace {
 
 QByteArrayList priorityPolls()
@@ -278,4 +278,4 @@ TEST(ReadChannels, StopKeepsWhatWasRead)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::readchannels_test

@@ -9,7 +9,7 @@
 
 #include <map>
 
-namespace korvel::test {
+namespace korvel::test::scannercommands_test {
 namespace {
 
 TEST(ScannerCommands, ModelDetection)
@@ -249,4 +249,4 @@ TEST(ScannerCommands, BankSettingsReadBackFromTheSimulator)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::scannercommands_test

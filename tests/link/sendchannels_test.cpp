@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvel::test {
+namespace korvel::test::sendchannels_test {
 namespace {
 
 void putChannel(MemoryImage &im, int n, const QString &freq, const QString &tag)
@@ -309,4 +309,4 @@ TEST(DeleteBank, ClearsEveryChannelOfTheBankInTheScannerOnly)
 }
 
 } // namespace
-} // namespace korvel::test
+} // namespace korvel::test::sendchannels_test

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace korvel::test {
 
@@ -34,6 +35,30 @@ inline void onModal(std::function<void(QWidget *)> step)
         }
         step(w);
     });
+}
+
+// Runs f on the modal dialog of type T as soon as it shows (polling every 10 ms, so it also
+// finds a dialog opened from inside another one), and rejects the dialog if f left it open.
+// A dialog that does not show within 3 s leaves *ran false, for the test to fail on.
+template<typename T>
+void whenShown(std::function<void(T *)> f, bool *ran)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, f, ran, tries] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            *ran = true;
+            f(d);
+            if (d->isVisible())
+                d->reject();
+        } else if (++*tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
 }
 
 // The modal transfer dialog once its opening exchange with the scanner has finished, or nullptr.
