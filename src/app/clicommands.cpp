@@ -23,9 +23,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
-
 QString usageText()
 {
     QString text = QStringLiteral("usage: korvel-cli [options] COMMAND ...\n");

@@ -32,6 +32,11 @@ const std::vector<CliCommand> &cliCommands();
 // The command a command line names, or null (options and their values are skipped).
 const CliCommand *cliCommandOf(const QStringList &args);
 
+// Exit statuses every command shares: 0 done, 1 it failed, 2 a bad command line (or, for some
+// commands, a file that cannot be read).
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
 // Helpers shared by the command files.
 void cliPrint(std::FILE *f, const QString &text);
 int cliUsageError(std::FILE *err, const QString &message); // prints, returns 2

@@ -13,7 +13,6 @@ namespace korvel {
 namespace {
 
 constexpr int ExitDifferent = 1;
-constexpr int ExitUsage = 2; // also a file that cannot be read
 
 } // namespace
 

@@ -13,8 +13,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int ExitFailure = 1;
-
 void message(std::FILE *err, const QString &text)
 {
     cliPrint(err, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));

@@ -16,8 +16,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int ExitFailure = 1;
-
 const char *Usage = "usage: korvel-cli rr-import --endpoint URL --user NAME (--system SID | --county CTID | "
                     "--agency AID) --bank N [--yes] IN.mem OUT.mem";
 

@@ -1,5 +1,6 @@
 #include "clitransfer.h"
 
+#include "clicommands.h"
 #include "core/memfile.h"
 #include "core/session.h"
 #include "core/tablecheck.h"
@@ -18,8 +19,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int ExitFailure = 1;    // nothing could be done: no scanner, a bad file, refused
-constexpr int ExitUsage = 2;
 constexpr int ExitIncomplete = 3; // the transfer ran, but something failed or it was stopped
 
 void printErr(const QString &text)

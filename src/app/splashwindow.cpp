@@ -1,15 +1,13 @@
 #include "splashwindow.h"
 
+#include "core/twips.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace korvel {
-
-namespace {
-constexpr int TwipsPerPixel = 15;
-}
 
 SplashWindow::SplashWindow(QWidget *parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {

@@ -23,7 +23,7 @@ QString ScriptedFileChooser::next(Request r)
 
 QString ScriptedFileChooser::openFile(const QString &title, const QString &folder, const QString &filter)
 {
-    return next({QStringLiteral("open"), title, folder, filter});
+    return next({QStringLiteral("open"), title, folder, filter, nullptr, QString()});
 }
 
 QString ScriptedFileChooser::saveFile(const QString &title, const QString &folder, const QString &filter,
@@ -34,7 +34,7 @@ QString ScriptedFileChooser::saveFile(const QString &title, const QString &folde
 
 QString ScriptedFileChooser::chooseFolder(const QString &title, const QString &folder)
 {
-    return next({QStringLiteral("folder"), title, folder, QString()});
+    return next({QStringLiteral("folder"), title, folder, QString(), nullptr, QString()});
 }
 
 } // namespace korvel

@@ -8,6 +8,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/startup.h"
+#include "core/twips.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,8 +32,6 @@
 namespace korvel {
 
 namespace {
-
-constexpr int TwipsPerPixel = 15; // at 96 dots per inch
 
 // "Courier New" when installed, else "Lucida Console", else the system's fixed font.
 QFont tagFont()

@@ -3,6 +3,7 @@
 #include "core/filechooser.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "core/twips.h"
 #include "core/values.h"
 
 #include <QButtonGroup>
@@ -17,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace korvel {
-
-namespace {
-constexpr int TwipsPerPixel = 15;
-}
 
 BankImportDialog::BankImportDialog(Session &session, Source source, QWidget *parent)
     : QDialog(parent)

@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/textfile.h"
+#include "core/twips.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -35,10 +36,6 @@
 #include <QVBoxLayout>
 
 namespace korvel {
-
-namespace {
-constexpr int TwipsPerPixel = 15;
-}
 
 // The grid as a table model: row 0 (captions) and column 0 (row numbers) are fixed cells.
 class MapperModel : public QAbstractTableModel

@@ -10,8 +10,6 @@ namespace korvel {
 
 namespace {
 const QString EnvNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString EncNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
-const QString XsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString XsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 
 void writeScalar(QXmlStreamWriter &w, const QString &name, const QVariant &value)
@@ -34,13 +32,13 @@ QByteArray buildRequestEnvelope(const QString &method, const QString &methodName
     QXmlStreamWriter w(&out);
     w.writeStartDocument();
     w.writeNamespace(EnvNs, QStringLiteral("SOAP-ENV"));
-    w.writeNamespace(EncNs, QStringLiteral("SOAP-ENC"));
+    w.writeNamespace(SoapEncodingNs, QStringLiteral("SOAP-ENC"));
     w.writeNamespace(XsiNs, QStringLiteral("xsi"));
     w.writeNamespace(XsdNs, QStringLiteral("xsd"));
     if (!typeNamespace.isEmpty())
         w.writeNamespace(typeNamespace, QStringLiteral("tns"));
     w.writeStartElement(EnvNs, QStringLiteral("Envelope"));
-    w.writeAttribute(EnvNs, QStringLiteral("encodingStyle"), EncNs);
+    w.writeAttribute(EnvNs, QStringLiteral("encodingStyle"), SoapEncodingNs);
     w.writeStartElement(EnvNs, QStringLiteral("Body"));
     w.writeStartElement(QStringLiteral("ns1:") + method);
     w.writeNamespace(methodNamespace, QStringLiteral("ns1"));
@@ -158,7 +156,7 @@ SoapResponse parseResponseEnvelope(const QByteArray &bytes)
             open.node.isNull = nil == QLatin1String("true") || nil == QLatin1String("1");
             const QString type = attributeOf(attrs, XsiNs, QLatin1String("type"));
             open.node.isArray = type.endsWith(QLatin1String(":Array")) || type == QLatin1String("Array")
-                                || !attributeOf(attrs, EncNs, QLatin1String("arrayType")).isEmpty();
+                                || !attributeOf(attrs, SoapEncodingNs, QLatin1String("arrayType")).isEmpty();
             stack.push_back(std::move(open));
         } else if (token == QXmlStreamReader::EndElement) {
             if (decoding) {

@@ -8,8 +8,6 @@
 namespace korvel {
 
 namespace {
-const QString XsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString EncNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 
 QString localNameOf(const QDomElement &e)
 {
@@ -80,7 +78,7 @@ SoapNode headOf(const QDomElement &element)
     node.isNull = nil == QLatin1String("true") || nil == QLatin1String("1");
     const QString type = attributeByLocalName(element, XsiNs, QStringLiteral("type"));
     node.isArray = type.endsWith(QLatin1String(":Array")) || type == QLatin1String("Array")
-                   || !attributeByLocalName(element, EncNs, QStringLiteral("arrayType")).isEmpty();
+                   || !attributeByLocalName(element, SoapEncodingNs, QStringLiteral("arrayType")).isEmpty();
     return node;
 }
 } // namespace

@@ -10,6 +10,11 @@ class QDomElement;
 
 namespace korvel {
 
+// The XML namespaces of SOAP's encoding and of the schema-instance attributes (xsi:nil,
+// xsi:type), which both the envelope reader and the node decoder look for.
+inline const QString SoapEncodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+inline const QString XsiNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+
 // Nesting beyond any real answer (about six levels): deeper elements are not decoded.
 inline constexpr int MaxSoapDepth = 64;
 

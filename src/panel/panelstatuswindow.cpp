@@ -1,5 +1,7 @@
 #include "panelstatuswindow.h"
 
+#include "core/twips.h"
+
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,8 +15,6 @@
 namespace korvel {
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 QFont statusFont()
 {

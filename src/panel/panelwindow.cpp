@@ -10,6 +10,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "core/memoryimage.h"
+#include "core/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +41,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 const QColor Inactive(0x80, 0x80, 0x80);
 
 // A key that also reports the right button.

@@ -10,7 +10,6 @@ namespace korvel {
 
 namespace {
 
-const QByteArray Ok = QByteArrayLiteral("OK");
 const QByteArray Err = QByteArrayLiteral("ERR");
 
 // Step codes 0..9 and the text that follows "ST " in commands and replies.
@@ -399,7 +398,7 @@ void ScannerSimulator::handleLine(const QByteArray &line, SimTime now)
             continue;
         if (r.times > 0)
             --r.times;
-        instead = r.kind == FaultRule::Refuse ? Err : Ok;
+        instead = r.kind == FaultRule::Refuse ? Err : SimOk;
         break;
     }
     queueReply(instead ? *instead : respond(line), number, line, now);
@@ -509,7 +508,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
     if (cmd == "VR")
         return "VR " + versionText(m_model);
     if (cmd == "IDF" || cmd == "CDF" || cmd == "QUF")
-        return Ok;
+        return SimOk;
     if (cmd.startsWith("KEY")) {
         static const QRegularExpression key(QStringLiteral("^KEY(\\d\\d)$"));
         static const QRegularExpression held(QStringLiteral("^KEY(05|06|07|08|09|12|13|14)H$"));
@@ -520,7 +519,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
             digit.match(s).hasMatch()) {
             for (const auto &module : m_modules)
                 module->key(*this, cmd);
-            return Ok;
+            return SimOk;
         }
         return Err;
     }
@@ -552,7 +551,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         for (int i = 0; i < 4; ++i)
             if (cmd.mid(3) == ModeTexts[i]) {
                 sel().mode = i;
-                return Ok;
+                return SimOk;
             }
         return Err;
     }
@@ -562,12 +561,12 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         const QByteArray v = cmd.mid(2);
         if (fam == 0 && v == "N") {
             sel().delay = 2;
-            return Ok;
+            return SimOk;
         }
         for (int i = 0; i < 8; ++i)
             if (v == DelayTexts[i]) {
                 sel().delay = fam == 0 && i != 0 ? 2 : i;
-                return Ok;
+                return SimOk;
             }
         return Err;
     }
@@ -581,7 +580,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
                 if ((i == 8 && !x96) || (i == 9 && m_model != Model::UBC3300))
                     return Err;
                 sel().step = i;
-                return Ok;
+                return SimOk;
             }
         return Err;
     }
@@ -602,7 +601,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (code > 142 || (lockOut && code < 1))
             return Err;
         sel().plDpl = lockOut ? code + 149 : code;
-        return Ok;
+        return SimOk;
     }
     struct OnOff
     {
@@ -615,7 +614,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
     for (const OnOff &o : onOffs) {
         if (cmd == o.on || cmd == o.off) {
             sel().*(o.field) = cmd == o.on;
-            return Ok;
+            return SimOk;
         }
     }
 
@@ -631,7 +630,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (!n)
             return Err;
         m_channels[n - 1].beep = cmd[2] == 'N';
-        return Ok;
+        return SimOk;
     }
     if (cmd.startsWith("TA C ")) {
         const int n = channelFromDigits(cmd.mid(5, 3));
@@ -642,7 +641,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (cmd[8] != ' ')
             return Err;
         m_channels[n - 1].tag = cmd.mid(9).left(16);
-        return Ok;
+        return SimOk;
     }
 
     // ---- banks
@@ -657,7 +656,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (cmd[6] != ' ')
             return Err;
         m_bankNames[b] = cmd.mid(7).left(16);
-        return Ok;
+        return SimOk;
     }
     if (cmd.startsWith("TB ") && cmd.size() == 4) {
         const int b = bankFromLetter(cmd[3]);
@@ -675,7 +674,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
             for (int code = 0; code < 10; ++code)
                 if (TrunkDigits[code] == d) {
                     m_trunkTypes[b] = code;
-                    return Ok;
+                    return SimOk;
                 }
             return Err;
         }
@@ -689,7 +688,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         m_trunkTypes[b] = d == '4' ? 4 : 5;
         m_bandPlans[b] = plan;
         m_bandBlocks[b][plan.block - 1] = plan;
-        return Ok;
+        return SimOk;
     }
     if (cmd.startsWith("PC ")) {
         const int b = cmd.size() >= 4 ? bankFromLetter(cmd[3]) : -1;
@@ -706,7 +705,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (n < b * 100 + 1 || n > b * 100 + 100)
             return Err;
         m_priority[b] = n;
-        return Ok;
+        return SimOk;
     }
     if (cmd.startsWith("SB") || cmd.startsWith("CB")) {
         std::array<bool, 10> &banks = cmd[0] == 'S' ? m_scanBanks : m_searchBanks;
@@ -727,7 +726,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
             next[b] = true;
         }
         banks = next;
-        return Ok;
+        return SimOk;
     }
     if (cmd.startsWith("TBN")) {
         const QByteArray rest = cmd.mid(3);
@@ -739,7 +738,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (b < 0)
             return Err;
         m_trunkBank = b;
-        return Ok;
+        return SimOk;
     }
     for (const auto &module : m_modules)
         if (std::optional<QByteArray> reply = module->respond(*this, cmd))

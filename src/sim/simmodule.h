@@ -54,4 +54,12 @@ public:
     virtual void fromImage(const MemoryImage &image) {}
 };
 
+// Shared by the modules' command parsers: the plain acknowledgement, and a command's bank
+// letter (A..J) as 0..9, -1 for any other character.
+inline const QByteArray SimOk = QByteArrayLiteral("OK");
+inline int simBankOf(char c)
+{
+    return c >= 'A' && c <= 'J' ? c - 'A' : -1;
+}
+
 } // namespace korvel

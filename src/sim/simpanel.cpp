@@ -55,7 +55,7 @@ SearchRange limitRange(const ScannerSimulator &sim)
     return r;
 }
 
-const char *const ModeTexts[4] = {"FM ", "WFM", "AM ", "NFM"};
+const char *const PanelModeTexts[4] = {"FM ", "WFM", "AM ", "NFM"};
 
 // Line 2 after the frequency: the channel's modulation, or what the transmission being
 // received carries instead ("ENC" encrypted, "P25" digital).
@@ -65,7 +65,7 @@ QByteArray modulationText(int mode, const SimTransmission *receiving)
         return "ENC";
     if (receiving && receiving->p25)
         return "P25";
-    return ModeTexts[std::clamp(mode, 0, 3)];
+    return PanelModeTexts[std::clamp(mode, 0, 3)];
 }
 
 QByteArray frequencyText(qint64 f)

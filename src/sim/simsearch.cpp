@@ -12,11 +12,6 @@ namespace {
 constexpr qint64 MinLimit = 250000;    // 25.0000 MHz
 constexpr qint64 MaxLimit = 13000000;  // 1300.0000 MHz
 
-int bankOf(char c)
-{
-    return c >= 'A' && c <= 'J' ? c - 'A' : -1;
-}
-
 QByteArray f8(qint64 v)
 {
     return QByteArray::number(v).rightJustified(8, '0');
@@ -47,11 +42,11 @@ std::optional<QByteArray> SimSearch::respond(ScannerSimulator &sim, const QByteA
     Q_UNUSED(sim);
     if (cmd.startsWith("LL") || cmd.startsWith("LU")) {
         const bool upper = cmd[1] == 'U';
-        if (cmd.size() == 4 && cmd[2] == ' ' && bankOf(cmd[3]) >= 0) {
-            const SimSearchBank &b = m_banks[bankOf(cmd[3])];
+        if (cmd.size() == 4 && cmd[2] == ' ' && simBankOf(cmd[3]) >= 0) {
+            const SimSearchBank &b = m_banks[simBankOf(cmd[3])];
             return cmd.left(2) + f8(upper ? b.upper : b.lower) + ' ' + cmd[3];
         }
-        if (cmd.size() == 12 && cmd[10] == ' ' && bankOf(cmd[11]) >= 0) {
+        if (cmd.size() == 12 && cmd[10] == ' ' && simBankOf(cmd[11]) >= 0) {
             const QByteArray digits = cmd.mid(2, 8);
             bool ok = true;
             for (char c : digits)
@@ -59,15 +54,15 @@ std::optional<QByteArray> SimSearch::respond(ScannerSimulator &sim, const QByteA
             const qint64 v = digits.toLongLong();
             if (!ok || (v != 0 && (v < MinLimit || v > MaxLimit)))
                 return QByteArray("ERR");
-            (upper ? m_banks[bankOf(cmd[11])].upper : m_banks[bankOf(cmd[11])].lower) = v;
+            (upper ? m_banks[simBankOf(cmd[11])].upper : m_banks[simBankOf(cmd[11])].lower) = v;
             return QByteArray("OK");
         }
         return QByteArray("ERR");
     }
     if (cmd.startsWith("TA S ")) {
-        if (cmd.size() < 6 || bankOf(cmd[5]) < 0 || (cmd.size() > 6 && cmd[6] != ' '))
+        if (cmd.size() < 6 || simBankOf(cmd[5]) < 0 || (cmd.size() > 6 && cmd[6] != ' '))
             return QByteArray("ERR");
-        SimSearchBank &b = m_banks[bankOf(cmd[5])];
+        SimSearchBank &b = m_banks[simBankOf(cmd[5])];
         if (cmd.size() == 6)
             return "TA S " + cmd.mid(5, 1) + ' ' + b.tag;
         b.tag = cmd.mid(7).left(16);

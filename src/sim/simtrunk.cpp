@@ -11,12 +11,6 @@ namespace korvel {
 
 namespace {
 
-const QByteArray Ok = QByteArrayLiteral("OK");
-
-int bankOf(char c)
-{
-    return c >= 'A' && c <= 'J' ? c - 'A' : -1;
-}
 
 // "l" + "s" of an ID command: list letter A..J and slot digit; -1 when malformed.
 int entryOf(const QByteArray &ls)
@@ -67,7 +61,7 @@ void SimTrunk::clear()
 std::optional<QByteArray> SimTrunk::respond(ScannerSimulator &sim, const QByteArray &cmd)
 {
     const QList<QByteArray> p = cmd.split(' ');
-    auto bankArg = [&](int i) { return p.size() > i && p[i].size() == 1 ? bankOf(p[i][0]) : -1; };
+    auto bankArg = [&](int i) { return p.size() > i && p[i].size() == 1 ? simBankOf(p[i][0]) : -1; };
 
     if (p[0] == "TC" || p[0] == "TCF" || p[0] == "TCN") {
         const int b = bankArg(1);
@@ -83,16 +77,16 @@ std::optional<QByteArray> SimTrunk::respond(ScannerSimulator &sim, const QByteAr
         }
         if (p[0] == "TCF" && p.size() == 2) {
             t.plan = 0;
-            return Ok;
+            return SimOk;
         }
         if (p[0] == "TCN" && p.size() == 2) {
             t.plan = 1;
-            return Ok;
+            return SimOk;
         }
         if (p[0] == "TCN" && p.size() == 3 && p[2].size() == 2 && p[2][0] == 'P' && p[2][1] >= '1' &&
             p[2][1] <= '4') {
             t.plan = p[2][1] - '0';
-            return Ok;
+            return SimOk;
         }
         return std::nullopt;
     }
@@ -115,10 +109,10 @@ std::optional<QByteArray> SimTrunk::respond(ScannerSimulator &sim, const QByteAr
             std::fill(fleet.begin() + k + 1, fleet.begin() + k + 4, 13);
         if (code == 14 && k == 0)
             fleet.fill(14);
-        return Ok;
+        return SimOk;
     }
     if (cmd.startsWith("TA L ") && cmd.size() >= 8) {
-        const int b = bankOf(cmd[5]);
+        const int b = simBankOf(cmd[5]);
         const int l = cmd[7] >= 'A' && cmd[7] <= 'J' ? cmd[7] - 'A' : -1;
         if (b < 0 || l < 0 || cmd[6] != ' ')
             return std::nullopt;
@@ -127,7 +121,7 @@ std::optional<QByteArray> SimTrunk::respond(ScannerSimulator &sim, const QByteAr
         if (cmd[8] != ' ')
             return std::nullopt;
         m_banks[b].listTags[l] = cmd.mid(9).left(16).trimmed().isEmpty() ? QByteArray() : cmd.mid(9).left(16);
-        return Ok;
+        return SimOk;
     }
     if ((p[0] == "TG" || cmd.startsWith("TA I ") || p[0] == "BA" || p[0] == "BAN" || p[0] == "BAF")) {
         const bool named = p[0] == "TA" || p[0] == "BA" || p[0] == "BAN" || p[0] == "BAF";
@@ -150,13 +144,13 @@ std::optional<QByteArray> SimTrunk::respond(ScannerSimulator &sim, const QByteAr
                 id = SimTrunkId();
             else
                 id.id = v;
-            return Ok;
+            return SimOk;
         }
         if (p[0] == "TA") {
             if (cmd.size() == head.size())
                 return head + ' ' + id.tag;
             id.tag = cmd.mid(head.size() + 1).left(16);
-            return Ok;
+            return SimOk;
         }
         if (p[0] == "BA")
             return p.size() == 4 ? std::optional<QByteArray>((id.beep ? "BAN I " : "BAF I ") + p[2] + ' ' + p[3])
@@ -164,7 +158,7 @@ std::optional<QByteArray> SimTrunk::respond(ScannerSimulator &sim, const QByteAr
         if (p.size() != 4)
             return std::nullopt;
         id.beep = p[0] == "BAN";
-        return Ok;
+        return SimOk;
     }
     return std::nullopt;
 }
