@@ -57,8 +57,6 @@ protected:
     QTemporaryDir home, config, work;
 };
 
-} // namespace
-
 TEST_F(Cli, ShowPrintsTheBankAsTheTableShowsIt)
 {
     const QString in = sampleFile();
@@ -194,3 +192,5 @@ TEST_F(Cli, ConvertAndCheckWriteMemFiles)
     EXPECT_EQ(tm.at(9, 50, Tag), QStringLiteral("T500"));
     EXPECT_TRUE(tm.isEmptyChannel(9, 51));
 }
+
+} // namespace

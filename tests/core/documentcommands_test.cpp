@@ -36,8 +36,6 @@ protected:
     DocumentCommands docs;
 };
 
-} // namespace
-
 TEST_F(Documents, OpenAsksDialogAndReads)
 {
     const QString path = saved("a.mem");
@@ -226,3 +224,5 @@ TEST_F(Documents, OpenTalmex)
     EXPECT_EQ(s().doc.name, current);
     EXPECT_EQ(s().image.at(6, 6, Frequency), filledImage().at(6, 6, Frequency));
 }
+
+} // namespace

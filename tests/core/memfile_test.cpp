@@ -113,8 +113,6 @@ QByteArray talmexFile(const MemoryImage &src, int version)
     return t.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
 }
 
-} // namespace
-
 TEST_F(MemFile, RoundTripRestoresEverythingButDummyBankAndSearchRanges)
 {
     const MemoryImage original = filledImage();
@@ -415,3 +413,5 @@ TEST_F(MemFile, TalmexVersionsReadTheirSections)
             EXPECT_EQ(s.read, v >= s.fromVersion) << "V" << v << " " << s.name;
     }
 }
+
+} // namespace

@@ -104,8 +104,9 @@ TEST(ChangesOnlyEndToEnd, SendChangedAgainstTheRecordThenReadBack)
     // The read file holds only what was read; channels 1..10 must agree.
     for (const QString &line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList cells = line.split(QLatin1Char('\t'));
-        if (cells[1] != QLatin1String("-"))
+        if (cells[1] != QLatin1String("-")) {
             EXPECT_GT(cells[1].toInt(), 10) << line.toStdString();
+        }
     }
     // The record followed the send, and the read refreshed it.
     ASSERT_TRUE(record.load(dir.filePath("home"), Model::BC785D));

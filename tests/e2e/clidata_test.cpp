@@ -112,10 +112,11 @@ TEST(CliData, TrunkSettingsIdsAndListTagsMakeTheRoundTrip)
         EXPECT_EQ(parseInt(back.trunkBankSettings[1][0][k]), blocks[k]) << "block " << k;
     for (int e = 0; e < 100; ++e)
         for (int f = 0; f < 4; ++f) {
-            if (sent.idEntries[1][e][0].isEmpty())
+            if (sent.idEntries[1][e][0].isEmpty()) {
                 EXPECT_TRUE(back.idEntries[1][e][0].isEmpty()) << e;
-            else if (f != 2) // the record flag travels only with the "Read/Send Record" option
+            } else if (f != 2) { // the record flag travels only with the "Read/Send Record" option
                 EXPECT_EQ(back.idEntries[1][e][f], sent.idEntries[1][e][f]) << "entry " << e << " field " << f;
+            }
         }
     for (int l = 0; l < 10; ++l)
         EXPECT_EQ(back.idListTags[1][l], sent.idListTags[1][l]) << "list " << l;

@@ -77,8 +77,9 @@ TEST(CopyMoveSwap, ChannelOperations)
         cms::applyChannel(m.img, c.op, c.sb, c.sc, c.tb, c.tc);
         EXPECT_EQ(m.tag(c.sb, c.sc), c.sourceTag);
         EXPECT_EQ(m.tag(c.tb, c.tc), c.targetTag);
-        if (c.op == TransferOp::Move && c.sc != c.tc)
+        if (c.op == TransferOp::Move && c.sc != c.tc) {
             EXPECT_TRUE(m.img.isEmptyChannel(c.sb, c.sc));
+        }
         // Line numbers and comments never travel.
         EXPECT_EQ(m.img.comments[c.sc][c.sb], sourceComment);
         EXPECT_EQ(m.img.comments[c.tc][c.tb], targetComment);
@@ -154,8 +155,9 @@ TEST(CopyMoveSwap, BankTrunkData)
             EXPECT_EQ(m.img.trunkSystemSettings[0][4], moved ? QString() : QStringLiteral("sys0"));
             EXPECT_EQ(m.img.trunkBankSettings[1][2][7], QStringLiteral("row0"));
         }
-        if (c.data & cms::TrunkIds)
+        if (c.data & cms::TrunkIds) {
             EXPECT_EQ(m.img.idListTags[1][3], QStringLiteral("Fire"));
+        }
     }
     Image m; // the dummy bank has no trunk data: trunk kinds are left alone
     m.img.trunkType[0] = QStringLiteral("3");
@@ -251,7 +253,8 @@ TEST(ReplaceTags, FirstOccurrenceCutTo16AndAllBanksMessages)
         EXPECT_EQ(m.tag(5, 1), c.allBanks ? c.result : c.tag);
         EXPECT_EQ(m.tag(10, 1), c.tag); // the dummy bank is not part of All Banks
         EXPECT_EQ(p.shown.size(), c.messages);
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(p.shown[0].text, c.result);
+        }
     }
 }

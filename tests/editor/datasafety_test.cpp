@@ -307,8 +307,9 @@ TEST_F(WindowTest, ShortcutTableMatchesTheKeyboardHelpPage)
             byKey.insert(key, name);
             inMenus.insert(key + QLatin1Char('=') + name);
             // The toolbar tip names the same key.
-            if (k == a->shortcut())
+            if (k == a->shortcut()) {
                 EXPECT_TRUE(a->toolTip().contains(k.toString(QKeySequence::NativeText))) << name.toStdString();
+            }
         }
     }
     EXPECT_EQ(onPage, inMenus);

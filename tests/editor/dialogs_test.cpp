@@ -398,10 +398,12 @@ TEST_F(DialogsTest, EasyFillApplyShowsTheRangeAndStepUsed)
         EXPECT_EQ(freqAt(c.firstFilled), QStringLiteral("0400.0000"));
         EXPECT_EQ(freqAt(c.firstFilled + 1), QLatin1String(c.secondFrequency));
         EXPECT_FALSE(freqAt(c.lastFilled).isEmpty());
-        if (c.firstFilled > 1)
+        if (c.firstFilled > 1) {
             EXPECT_TRUE(freqAt(c.firstFilled - 1).isEmpty());
-        if (c.lastFilled < 1100)
+        }
+        if (c.lastFilled < 1100) {
             EXPECT_TRUE(freqAt(c.lastFilled + 1).isEmpty());
+        }
     }
 }
 

@@ -71,8 +71,9 @@ TEST(EasyFill, RangeOrderingAndClamping)
         EXPECT_EQ(t, c.usedTo);
         EXPECT_EQ(column(img, Mode, c.usedFrom, c.usedTo), QStringList(c.usedTo - c.usedFrom + 1, "2"));
         EXPECT_EQ(img.channels[Mode][channelOfAbsolute(c.usedFrom)][bankOfAbsolute(c.usedFrom)], "2");
-        if (c.usedFrom > 1)
+        if (c.usedFrom > 1) {
             EXPECT_EQ(column(img, Mode, c.usedFrom - 1, c.usedFrom - 1), QStringList({""}));
+        }
     }
 
     int from = 0, to = 0;

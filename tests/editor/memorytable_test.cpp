@@ -72,10 +72,12 @@ TEST_F(WindowTest, FrequencyEntryFollowsRangeRasterBandPlanAndRounding)
         else
             typeInTextBox(QLatin1String(c.typed));
         EXPECT_EQ(stored(row, Frequency), QLatin1String(c.frequency));
-        if (c.mode)
+        if (c.mode) {
             EXPECT_EQ(stored(row, Mode), modeOf(c.mode));
-        if (c.step)
+        }
+        if (c.step) {
             EXPECT_EQ(stored(row, Step), stepOf(c.step));
+        }
         ++row;
     }
     // Typing in a cell moved the cursor down; the text box leaves it on single rows too.

@@ -27,8 +27,6 @@ class PanelWiringTest : public WindowTest
 {
 };
 
-} // namespace
-
 TEST_F(PanelWiringTest, OpensOverAMinimisedMainWindowAndGivesItBack)
 {
     settings().vcm = 0;
@@ -117,5 +115,7 @@ TEST_F(PanelWiringTest, AnOpenPanelGoesWithTheMainWindow)
     EXPECT_FALSE(env.session.panelRunning);
     EXPECT_TRUE(env.readHomeFile(QStringLiteral("vfo.ini")).startsWith(QStringLiteral("KORVEL-VFO ini data v1.01")));
 }
+
+} // namespace
 
 } // namespace korvel::test

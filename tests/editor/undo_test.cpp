@@ -39,8 +39,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(UndoTest, ManyCommandsUndoAndRedoStepByStepAcrossBanks)
 {
     openWindow();
@@ -183,5 +181,7 @@ TEST_F(UndoTest, NothingToUndoAfterNewOrOpen)
     EXPECT_EQ(stored(4, Frequency), QStringLiteral("0151.0250"));
     EXPECT_TRUE(image().isEmptyChannel(0, 5));
 }
+
+} // namespace
 
 } // namespace korvel::test

@@ -55,8 +55,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CliExchange, ExportWritesWhatTheDialogWrites)
 {
     const MemoryImage m = sample();
@@ -171,3 +169,5 @@ TEST_F(CliExchange, ImportCopiesBanksAndAsksBeforeOverriding)
         EXPECT_FALSE(QFile::exists(out)) << name;
     }
 }
+
+} // namespace

@@ -65,8 +65,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ExchangeWindows, ExportFromTheFileMenu)
 {
     openWindow(Model::BC785D);
@@ -375,8 +373,9 @@ TEST_F(ExchangeWindows, MapperOpensTheRealListsAndSaves)
     for (const QString &name : lists.entryList(QDir::Files)) {
         mapper.openPath(lists.filePath(name));
         EXPECT_TRUE(env.prompter.shown.isEmpty()) << name.toStdString();
-        if (name.startsWith(QLatin1String("folahey")))
+        if (name.startsWith(QLatin1String("folahey"))) {
             EXPECT_EQ(mapper.grid().cell(1, 1), QString());
+        }
     }
     mapper.findChild<QCheckBox *>(QStringLiteral("filterComma"))->setChecked(false);
     mapper.openPath(lists.filePath(QStringLiteral("folahey_frequencies.txt")));
@@ -391,3 +390,5 @@ TEST_F(ExchangeWindows, MapperOpensTheRealListsAndSaves)
     EXPECT_TRUE(saved[2].startsWith(QStringLiteral("2,462.5625 MHz,")));
     mapper.close();
 }
+
+} // namespace

@@ -90,8 +90,9 @@ TEST(Harvest, RealFrequencyLists)
         const QStringList values = harvestFile(path, &ok);
         SCOPED_TRACE(c.file);
         EXPECT_TRUE(ok);
-        if (c.count >= 0)
+        if (c.count >= 0) {
             EXPECT_EQ(values.size(), c.count);
+        }
         for (const QString &v : c.present)
             EXPECT_TRUE(values.contains(v)) << v.toStdString();
         for (const QString &v : c.absent)

@@ -63,8 +63,6 @@ protected:
     static void settle() { QTest::qWait(20); }
 };
 
-} // namespace
-
 TEST_F(MapperImport_, AListWithTagsAndModesGoesIntoTheChosenBankAsOneUndoStep)
 {
     const QString list = fixturePath(QStringLiteral("frequency-lists/reband_uniden_bc125at_style.csv"));
@@ -271,3 +269,5 @@ TEST(MapperCaptions, TonesAndCommentsAreNotTakenForFrequenciesOrSteps)
     EXPECT_EQ(MapperGrid::guessFrequencyByValues({"146.52", "147.0", "x"}), QStringLiteral("Frequency (MHz)"));
     EXPECT_EQ(MapperGrid::guessFrequencyByValues({"88.5", "103.5", "156.7"}), QString());
 }
+
+} // namespace

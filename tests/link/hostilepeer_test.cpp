@@ -74,8 +74,9 @@ void expectOnlyRequestedChannelsChanged(const MemoryImage &before, const MemoryI
             }
     for (int c = 0; c < ChannelSlots; ++c)
         for (int b = 0; b < BankSlots; ++b)
-            if (!inRequest(b, c))
+            if (!inRequest(b, c)) {
                 ASSERT_EQ(after.comments[c][b], before.comments[c][b]);
+            }
     EXPECT_EQ(after.bankTags, before.bankTags);
     EXPECT_EQ(after.trunkType, before.trunkType);
     EXPECT_EQ(after.trunkSystemSettings, before.trunkSystemSettings);
@@ -150,9 +151,10 @@ TEST(HostilePeer, TransferEndsWithTheUsualMessageAndChangesOnlyItsChannels)
             ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(c.messages.contains(texts.first())) << texts.first().toStdString();
             // The time-out message comes only at the top of the ladder.
-            if (texts.first() == timeout)
+            if (texts.first() == timeout) {
                 EXPECT_EQ(link.ui.statuses.filter(QStringLiteral("retrycount")).value(7),
                           QStringLiteral("Error: retrycount: 10"));
+            }
             expectOnlyRequestedChannelsChanged(*before, link.data.image, c.mode == TransferMode::Read);
         }
         ++run;

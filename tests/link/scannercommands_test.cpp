@@ -160,8 +160,9 @@ TEST(ScannerCommands, ChannelFieldsReadBackFromTheSimulator)
                 // 6.25 kHz only on the BC296D, BC796D and UBC3300, 20 kHz only on the UBC3300.
                 const bool known = (code != 8 || flags.x96 == 1) && (code != 9 || flags.ubc33 == 1);
                 EXPECT_EQ(reply, known ? QByteArray("OK\r") : QByteArray("ERR\r")) << code;
-                if (known)
+                if (known) {
                     EXPECT_EQ(cmd::parseStep(line.ask(cmd::stepQuery())), QString::number(code));
+                }
             }
             for (int code = 0; code < 8; ++code) {
                 ASSERT_EQ(line.ask(cmd::delayCommand(QString::number(code))), QByteArray("OK\r"));
@@ -224,8 +225,9 @@ TEST(ScannerCommands, BankSettingsReadBackFromTheSimulator)
                       QByteArray("OK\r"));
             // Trunk codes 1..9 except the band-plan ones (4, 5), and 0 for the rest.
             const QString code = QString::number(b == 4 || b == 5 ? 0 : b);
-            if (code != QLatin1String("0"))
+            if (code != QLatin1String("0")) {
                 ASSERT_EQ(line.ask(cmd::trunkTypeCommand(b, code)), QByteArray("OK\r"));
+            }
             const int priority = b == 9 ? 1000 : b * 100 + 1 + b;
             ASSERT_EQ(line.ask(cmd::priorityCommand(b, priority)), QByteArray("OK\r"));
             EXPECT_EQ(cmd::parsePriority(line.ask(cmd::priorityQuery(b))), priority);

@@ -37,6 +37,28 @@ QStringList frequencies(const BrowserSelection &sel)
     return out;
 }
 
+TrunkSystemRecord systemNamed(const QString &name)
+{
+    TrunkSystemRecord r;
+    r.sName = name;
+    return r;
+}
+
+BrowserSelection::SiteListRow siteRow(const QString &key)
+{
+    BrowserSelection::SiteListRow r;
+    r.key = key;
+    return r;
+}
+
+BrowserSelection::TalkgroupListRow talkgroupRow(const QString &key, const QString &tgDec)
+{
+    BrowserSelection::TalkgroupListRow r;
+    r.key = key;
+    r.tgDec = tgDec;
+    return r;
+}
+
 } // namespace
 
 TEST(BrowserSelection, EachSourceShowsItsOwnRowsAndName)
@@ -71,7 +93,7 @@ TEST(BrowserSelection, EachSourceShowsItsOwnRowsAndName)
          {QStringLiteral("453.9"), QStringLiteral("460.1")}},
         {"county again", [&] { sel.showCounty(); }, BrowserSelection::Source::County, QStringLiteral("Linn"),
          {QStringLiteral("154.43")}},
-        {"trunk system", [&] { sel.showTrunkSystem(6673, TrunkSystemRecord{QStringLiteral("Linn P25")}); },
+        {"trunk system", [&] { sel.showTrunkSystem(6673, systemNamed(QStringLiteral("Linn P25"))); },
          BrowserSelection::Source::TrunkSystem, QStringLiteral("Linn P25"), {}},
         {"cleared", [&] { sel.clear(); }, BrowserSelection::Source::None, QString(), {}},
         {"county after all that", [&] { sel.showCounty(); }, BrowserSelection::Source::County, QStringLiteral("Linn"),
@@ -124,10 +146,11 @@ TEST(BrowserSelection, TicksFollowTheTreesOfTheSourceShown)
 
     // A trunk system's lists take their ticks from both trees; conventional rows stay out.
     sel.showTrunkSystem(1, TrunkSystemRecord{});
-    sel.sites = {{QStringLiteral("site-s1")}, {QStringLiteral("site-s2")}};
+    sel.sites = {siteRow(QStringLiteral("site-s1")), siteRow(QStringLiteral("site-s2"))};
     sel.siteFreqs = {{QStringLiteral("sf-s1d1"), false, QStringLiteral("S"), QStringLiteral("851.0125"), 1, QStringLiteral("d")},
                      {QStringLiteral("sf-s2d1"), false, QStringLiteral("S"), QStringLiteral("852.0125"), 2, QString()}};
-    sel.talkgroups = {{QStringLiteral("tgr-s1d1"), false, QStringLiteral("100")}, {QStringLiteral("tgr-s1d2"), false, QStringLiteral("200")}};
+    sel.talkgroups = {talkgroupRow(QStringLiteral("tgr-s1d1"), QStringLiteral("100")),
+                      talkgroupRow(QStringLiteral("tgr-s1d2"), QStringLiteral("200"))};
     sel.tickFromTrees({QStringLiteral("site-s2"), QStringLiteral("sf-s2d1"), QStringLiteral("tgr-s1d2")},
                       {QStringLiteral("tgr-s1d1")});
     EXPECT_EQ(sel.tickedSites(), 1);

@@ -59,8 +59,6 @@ public:
 
 const char *Password = "Brows3r&Pw";
 
-} // namespace
-
 class ImportBrowserTest : public ::testing::Test
 {
 protected:
@@ -863,3 +861,5 @@ TEST_F(ImportBrowserTest, PlainHttpToAnotherMachineAsksBeforeSendingThePassword)
     EXPECT_TRUE(waitUntil([&] { return !w->client().isBusy(); }));
     w->close();
 }
+
+} // namespace

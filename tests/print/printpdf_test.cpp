@@ -79,8 +79,6 @@ protected:
     QTemporaryDir home, config, work;
 };
 
-} // namespace
-
 TEST_F(PrintPdf, CliPrintsABankListingToAPdf)
 {
     const QString in = sample();
@@ -190,5 +188,7 @@ TEST(PrintDialogTest, PrintsToThePrinterItWasSetUpFor)
     else
         EXPECT_TRUE(QFile::exists(out));
 }
+
+} // namespace
 
 } // namespace korvel::test

@@ -64,7 +64,7 @@ TEST(SimSearch, MenuShowsAndSetsTheModelsOptions)
         SimSearchBank b;
         b.step = 1;
         search->setBank(9, b);
-        for (const QByteArray k : {QByteArray(c.hold), QByteArray("KEY09H"), QByteArray("KEY02 0"),
+        for (const QByteArray &k : {QByteArray(c.hold), QByteArray("KEY09H"), QByteArray("KEY02 0"),
                                    QByteArray("KEY02 2"), QByteArray("KEY02 ") + c.digit})
             EXPECT_EQ(d.ask(k), "OK\r");
         EXPECT_EQ(search->bank(9).step, c.code);

@@ -69,8 +69,9 @@ TEST(TrunkSettingsRead, EachFamilysTableFromTheMenuDisplays)
                     EXPECT_EQ(fields[e.field], s(on ? e.on : e.off))
                         << modelName(model).toStdString() << " type " << type << " field " << e.field
                         << (on ? " on" : " off");
-                if (family == 0)
+                if (family == 0) {
                     EXPECT_TRUE(fields[6].isEmpty()) << "family 0 has no trunk record setting";
+                }
             }
             // Type 2: the fleet map is preset 3; types 4 and 5: the user band plan.
             EXPECT_EQ(image.trunkSystemSettings[1][7], s("3"));
@@ -161,11 +162,12 @@ void expectSameTrunkData(const MemoryImage &want, const MemoryImage &got, int fa
                 EXPECT_EQ(parseInt(got.trunkBankSettings[b][0][k]), parseInt(want.trunkBankSettings[b][0][k]))
                     << what << " fleet block " << k;
         }
-        if (type == 4 || type == 5)
+        if (type == 4 || type == 5) {
             for (int j = 0; j < 3; ++j)
                 for (int c = 0; c < 3; ++c)
                     EXPECT_EQ(got.trunkBankSettings[b][j][c], want.trunkBankSettings[b][j][c])
                         << what << " base configuration " << j << " column " << c;
+        }
         for (int e = 0; e < 100; ++e)
             for (int f : {0, 1, 2, 3}) {
                 if (f == 2 && !records)
