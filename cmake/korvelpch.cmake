@@ -78,5 +78,13 @@ function(korvel_precompile kind)
       target_precompile_headers(${_provider} PRIVATE ${KORVEL_PCH_${kind}})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${_provider})
+    # The file AUTOMOC collects the target's moc output in is empty in most targets, and
+    # loading the precompiled header for it costs seconds; it compiles as well without.
+    get_target_property(_automoc ${target} AUTOMOC)
+    if(_automoc)
+      get_target_property(_bin ${target} BINARY_DIR)
+      set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
 endfunction()
