@@ -3,6 +3,8 @@
 
 #include "windowfixture.h"
 
+#include "support/modalwait.h"
+
 #include "core/memfile.h"
 #include "link/comparewindow.h"
 #include "sim/scannersimulator.h"
@@ -17,27 +19,6 @@
 
 namespace korvel::test {
 namespace {
-
-// Runs f on the compare window as soon as it shows, then closes it.
-void whenCompareShown(std::function<void(CompareWindow *)> f, bool *ran)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, f, ran, tries] {
-        if (auto *w = qobject_cast<CompareWindow *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *ran = true;
-            f(w);
-            if (w->isVisible())
-                w->accept();
-        } else if (++*tries > 300) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 QStringList rowTexts(QTableWidget *t)
 {
@@ -80,7 +61,7 @@ TEST_F(CompareWindowTest, DifferencesWithAnotherFileTakenKeptAndUndoneAsOneStep)
     env.files.answers << path;
 
     bool ran = false;
-    whenCompareShown(
+    whenShown<CompareWindow>(
         [&](CompareWindow *w) {
             w->findChild<QComboBox *>(QStringLiteral("source"))->setCurrentIndex(CompareWindow::MemFile);
             press(w, "compareButton");
@@ -131,7 +112,7 @@ TEST_F(CompareWindowTest, TheRecordIsNeededAndAnUnreadableFileIsSaid)
     f.close();
     env.files.answers << bad;
     bool ran = false;
-    whenCompareShown(
+    whenShown<CompareWindow>(
         [&](CompareWindow *w) {
             auto *source = w->findChild<QComboBox *>(QStringLiteral("source"));
             source->setCurrentIndex(CompareWindow::Record);
@@ -167,7 +148,7 @@ TEST_F(CompareWindowTest, ReadsOneBankOfTheDemoScannerWithoutTouchingTheDocument
     image().at(9, 3, Tag) = QStringLiteral("File");
     const MemoryImage before = image();
     bool ran = false;
-    whenCompareShown(
+    whenShown<CompareWindow>(
         [&](CompareWindow *w) {
             w->findChild<QComboBox *>(QStringLiteral("source"))->setCurrentIndex(CompareWindow::ScannerBank1 + 9);
             press(w, "compareButton");
