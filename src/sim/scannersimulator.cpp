@@ -10,8 +10,6 @@ namespace korvel {
 
 namespace {
 
-const QByteArray Err = QByteArrayLiteral("ERR");
-
 // Step codes 0..9 and the text that follows "ST " in commands and replies.
 const char *const StepTexts[10] = {"5K",  "7.5K", "10K",  "12.5K", "25K",
                                    "50K", "100K", "AUTO", "6.25K", "20K"};
@@ -61,11 +59,6 @@ int channelFromDigits(const QByteArray &d)
 QByteArray channelDigits(int n)
 {
     return QByteArray::number(n % 1000).rightJustified(3, '0');
-}
-
-int bankFromLetter(char c)
-{
-    return c >= 'A' && c <= 'J' ? c - 'A' : -1;
 }
 
 bool allDigits(const QByteArray &s)
@@ -398,7 +391,7 @@ void ScannerSimulator::handleLine(const QByteArray &line, SimTime now)
             continue;
         if (r.times > 0)
             --r.times;
-        instead = r.kind == FaultRule::Refuse ? Err : SimOk;
+        instead = r.kind == FaultRule::Refuse ? SimErr : SimOk;
         break;
     }
     queueReply(instead ? *instead : respond(line), number, line, now);
@@ -521,7 +514,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
                 module->key(*this, cmd);
             return SimOk;
         }
-        return Err;
+        return SimErr;
     }
     if (cmd == "LCD" || (cmd.size() == 4 && cmd.startsWith("LCD") && cmd[3] >= '1' && cmd[3] <= '4')) {
         const SimDisplay d = display();
@@ -537,7 +530,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
     if (cmd.startsWith("MA")) {
         const int n = channelFromDigits(cmd.mid(2));
         if (!n)
-            return Err;
+            return SimErr;
         m_selected = n;
         return recordLine(n);
     }
@@ -553,7 +546,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
                 sel().mode = i;
                 return SimOk;
             }
-        return Err;
+        return SimErr;
     }
     if (cmd == "DL")
         return "DL" + delayReplyText(sel().delay).replace(' ', QByteArray());
@@ -568,7 +561,7 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
                 sel().delay = fam == 0 && i != 0 ? 2 : i;
                 return SimOk;
             }
-        return Err;
+        return SimErr;
     }
     if (cmd == "ST")
         return "ST " + stepReplyText(sel().step);
@@ -578,11 +571,11 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
                 const bool x96 =
                     m_model == Model::BC296D || m_model == Model::BC796D || m_model == Model::UBC3300;
                 if ((i == 8 && !x96) || (i == 9 && m_model != Model::UBC3300))
-                    return Err;
+                    return SimErr;
                 sel().step = i;
                 return SimOk;
             }
-        return Err;
+        return SimErr;
     }
     if (cmd == "CS") {
         const int v = sel().plDpl;
@@ -596,10 +589,10 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         if (lockOut)
             v.chop(1);
         if (v.size() != 3 || !allDigits(v))
-            return Err;
+            return SimErr;
         const int code = v.toInt();
         if (code > 142 || (lockOut && code < 1))
-            return Err;
+            return SimErr;
         sel().plDpl = lockOut ? code + 149 : code;
         return SimOk;
     }
@@ -622,24 +615,24 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
     if (cmd.startsWith("BA C ") && cmd.size() == 8) {
         const int n = channelFromDigits(cmd.mid(5));
         if (!n)
-            return Err;
+            return SimErr;
         return (m_channels[n - 1].beep ? "BAN C " : "BAF C ") + cmd.mid(5);
     }
     if ((cmd.startsWith("BAN C ") || cmd.startsWith("BAF C ")) && cmd.size() == 9) {
         const int n = channelFromDigits(cmd.mid(6));
         if (!n)
-            return Err;
+            return SimErr;
         m_channels[n - 1].beep = cmd[2] == 'N';
         return SimOk;
     }
     if (cmd.startsWith("TA C ")) {
         const int n = channelFromDigits(cmd.mid(5, 3));
         if (!n)
-            return Err;
+            return SimErr;
         if (cmd.size() == 8)
             return "TA C " + cmd.mid(5, 3) + ' ' + m_channels[n - 1].tag;
         if (cmd[8] != ' ')
-            return Err;
+            return SimErr;
         m_channels[n - 1].tag = cmd.mid(9).left(16);
         return SimOk;
     }
@@ -647,28 +640,28 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
     // ---- banks
     if (cmd.startsWith("TA B ")) {
         if (cmd.size() < 6)
-            return Err;
-        const int b = bankFromLetter(cmd[5]);
+            return SimErr;
+        const int b = simBankOf(cmd[5]);
         if (b < 0)
-            return Err;
+            return SimErr;
         if (cmd.size() == 6)
             return cmd + ' ' + m_bankNames[b];
         if (cmd[6] != ' ')
-            return Err;
+            return SimErr;
         m_bankNames[b] = cmd.mid(7).left(16);
         return SimOk;
     }
     if (cmd.startsWith("TB ") && cmd.size() == 4) {
-        const int b = bankFromLetter(cmd[3]);
+        const int b = simBankOf(cmd[3]);
         if (b < 0)
-            return Err;
+            return SimErr;
         return cmd + ' ' + trunkTypeText(m_trunkTypes[b]);
     }
     if (cmd.startsWith("TR ")) {
         const QList<QByteArray> parts = cmd.split(' ');
-        const int b = parts.size() > 1 && parts[1].size() == 1 ? bankFromLetter(parts[1][0]) : -1;
+        const int b = parts.size() > 1 && parts[1].size() == 1 ? simBankOf(parts[1][0]) : -1;
         if (b < 0 || parts.size() < 3 || parts[2].size() != 1)
-            return Err;
+            return SimErr;
         const char d = parts[2][0];
         if (parts.size() == 3) {
             for (int code = 0; code < 10; ++code)
@@ -676,34 +669,34 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
                     m_trunkTypes[b] = code;
                     return SimOk;
                 }
-            return Err;
+            return SimErr;
         }
         if ((d != '4' && d != '5') || parts.size() != 7)
-            return Err;
+            return SimErr;
         SimBandPlan plan{parts[3], parts[4], parts[5], parts[6].toInt()};
         if (plan.base.size() != 8 || !allDigits(plan.base) || plan.step.size() != 4 ||
             !allDigits(plan.step) || plan.offset.size() != 3 || !allDigits(plan.offset) ||
             parts[6].size() != 1 || plan.block < 1 || plan.block > 3)
-            return Err;
+            return SimErr;
         m_trunkTypes[b] = d == '4' ? 4 : 5;
         m_bandPlans[b] = plan;
         m_bandBlocks[b][plan.block - 1] = plan;
         return SimOk;
     }
     if (cmd.startsWith("PC ")) {
-        const int b = cmd.size() >= 4 ? bankFromLetter(cmd[3]) : -1;
+        const int b = cmd.size() >= 4 ? simBankOf(cmd[3]) : -1;
         if (b < 0)
-            return Err;
+            return SimErr;
         if (cmd.size() == 4)
             return cmd + channelDigits(m_priority[b]);
         const QByteArray digits = cmd.mid(4);
         if (digits.size() > 4 || !allDigits(digits))
-            return Err;
+            return SimErr;
         int n = digits.toInt();
         if (n == 0 && digits.size() == 3)
             n = 1000;
         if (n < b * 100 + 1 || n > b * 100 + 100)
-            return Err;
+            return SimErr;
         m_priority[b] = n;
         return SimOk;
     }
@@ -717,12 +710,12 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
             return r;
         }
         if (cmd[2] != ' ')
-            return Err;
+            return SimErr;
         std::array<bool, 10> next{};
         for (char c : cmd.mid(3)) {
-            const int b = bankFromLetter(c);
+            const int b = simBankOf(c);
             if (b < 0)
-                return Err;
+                return SimErr;
             next[b] = true;
         }
         banks = next;
@@ -732,34 +725,34 @@ QByteArray ScannerSimulator::respond(const QByteArray &cmd)
         const QByteArray rest = cmd.mid(3);
         int b = -1;
         if (rest.size() == 1)
-            b = bankFromLetter(rest[0]);
+            b = simBankOf(rest[0]);
         else if (rest.size() == 2 && rest[0] == ' ')
-            b = bankFromLetter(rest[1]);
+            b = simBankOf(rest[1]);
         if (b < 0)
-            return Err;
+            return SimErr;
         m_trunkBank = b;
         return SimOk;
     }
     for (const auto &module : m_modules)
         if (std::optional<QByteArray> reply = module->respond(*this, cmd))
             return *reply;
-    return Err;
+    return SimErr;
 }
 
 QByteArray ScannerSimulator::respondChannelWrite(const QByteArray &cmd)
 {
     // PMnnn f8 / PMnnnTf8
     if (cmd.size() != 14 || (cmd[5] != ' ' && cmd[5] != 'T'))
-        return Err;
+        return SimErr;
     const int n = channelFromDigits(cmd.mid(2, 3));
     const QByteArray f8 = cmd.mid(6);
     if (!n || !allDigits(f8))
-        return Err;
+        return SimErr;
     const qint64 f = f8.toLongLong();
     // A frequency the scanner cannot receive is refused, and the selection stays where it was:
     // field writes that follow land on the channel selected before.
     if (f != 0 && (f < MinFrequency || f > MaxFrequency))
-        return Err;
+        return SimErr;
     m_selected = n;
     SimChannel &c = m_channels[n - 1];
     if (f == 0) {

@@ -54,9 +54,10 @@ public:
     virtual void fromImage(const MemoryImage &image) {}
 };
 
-// Shared by the modules' command parsers: the plain acknowledgement, and a command's bank
-// letter (A..J) as 0..9, -1 for any other character.
+// Shared by the core's and the modules' command parsers: the plain acknowledgement and
+// refusal, and a command's bank letter (A..J) as 0..9, -1 for any other character.
 inline const QByteArray SimOk = QByteArrayLiteral("OK");
+inline const QByteArray SimErr = QByteArrayLiteral("ERR");
 inline int simBankOf(char c)
 {
     return c >= 'A' && c <= 'J' ? c - 'A' : -1;

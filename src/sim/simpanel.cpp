@@ -548,11 +548,11 @@ std::optional<QByteArray> PanelSimModule::respond(ScannerSimulator &sim, const Q
         std::array<bool, 10> next{};
         for (char c : cmd.mid(3)) {
             if (c < 'A' || c > 'J')
-                return QByteArray("ERR");
+                return SimErr;
             next[c - 'A'] = true;
         }
         m_scanLists = next;
-        return QByteArray("OK");
+        return SimOk;
     }
     if (cmd.startsWith("RF")) {
         const QByteArray f8 = cmd.mid(2);
@@ -561,10 +561,10 @@ std::optional<QByteArray> PanelSimModule::respond(ScannerSimulator &sim, const Q
             ok = ok && c >= '0' && c <= '9';
         const qint64 f = ok ? f8.toLongLong() : 0;
         if (f < 250000 || f > 13000000)
-            return QByteArray("ERR");
+            return SimErr;
         setMode(sim, Mode::Direct);
         m_direct = f;
-        return QByteArray("OK");
+        return SimOk;
     }
     return std::nullopt;
 }

@@ -53,20 +53,20 @@ std::optional<QByteArray> SimSearch::respond(ScannerSimulator &sim, const QByteA
                 ok = ok && c >= '0' && c <= '9';
             const qint64 v = digits.toLongLong();
             if (!ok || (v != 0 && (v < MinLimit || v > MaxLimit)))
-                return QByteArray("ERR");
+                return SimErr;
             (upper ? m_banks[simBankOf(cmd[11])].upper : m_banks[simBankOf(cmd[11])].lower) = v;
-            return QByteArray("OK");
+            return SimOk;
         }
-        return QByteArray("ERR");
+        return SimErr;
     }
     if (cmd.startsWith("TA S ")) {
         if (cmd.size() < 6 || simBankOf(cmd[5]) < 0 || (cmd.size() > 6 && cmd[6] != ' '))
-            return QByteArray("ERR");
+            return SimErr;
         SimSearchBank &b = m_banks[simBankOf(cmd[5])];
         if (cmd.size() == 6)
             return "TA S " + cmd.mid(5, 1) + ' ' + b.tag;
         b.tag = cmd.mid(7).left(16);
-        return QByteArray("OK");
+        return SimOk;
     }
     return std::nullopt;
 }

@@ -53,29 +53,29 @@ std::optional<QByteArray> SimSetup::respond(ScannerSimulator &sim, const QByteAr
 {
     if (cmd == "AC") {
         sim.clearMemory();
-        return QByteArrayLiteral("OK");
+        return SimOk;
     }
     if (!cmd.startsWith("FP "))
         return std::nullopt;
     const QByteArray slotText = cmd.mid(3, 2);
     const int slot = isDigits(slotText) ? slotText.toInt() : 0;
     if (slot < 1 || slot > 15)
-        return QByteArrayLiteral("ERR");
+        return SimErr;
     if (cmd.size() == 5) {
         const QByteArray &code = m_fips[slot - 1];
         return "FIPS " + slotText + ' ' + (code.isEmpty() ? QByteArrayLiteral("------") : code);
     }
     if (cmd[5] != ' ')
-        return QByteArrayLiteral("ERR");
+        return SimErr;
     const QByteArray value = cmd.mid(6);
     if (value == "0") {
         m_fips[slot - 1].clear();
-        return QByteArrayLiteral("OK");
+        return SimOk;
     }
     if (value.size() != 6 || !isDigits(value))
-        return QByteArrayLiteral("ERR");
+        return SimErr;
     m_fips[slot - 1] = value;
-    return QByteArrayLiteral("OK");
+    return SimOk;
 }
 
 void SimSetup::key(ScannerSimulator &sim, const QByteArray &key)

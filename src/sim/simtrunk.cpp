@@ -11,7 +11,6 @@ namespace korvel {
 
 namespace {
 
-
 // "l" + "s" of an ID command: list letter A..J and slot digit; -1 when malformed.
 int entryOf(const QByteArray &ls)
 {
