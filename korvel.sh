@@ -42,8 +42,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-  # Precompiled headers: ccache hits only when it may ignore their defines and time stamps.
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  # (The sloppiness ccache needs for the precompiled headers is set by CMakeLists.txt.)
 fi
 
 configure_and_build() {

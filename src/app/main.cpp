@@ -7,6 +7,7 @@
 
 #include "core/session.h"
 #include "editor/mainwindow.h"
+#include "korvel/version.h"
 
 #include <QApplication>
 #include <cstdio>

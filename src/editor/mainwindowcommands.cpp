@@ -13,6 +13,7 @@
 #include "core/frequencywrite.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "korvel/version.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,6 +2,7 @@
 // the same that --version prints).
 
 #include "windowfixture.h"
+#include "korvel/version.h"
 
 #include <QAction>
 

@@ -3,6 +3,7 @@
 // window program answering all three without a display.
 
 #include "installfixtures.h"
+#include "korvel/version.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "installfixtures.h"
 #include "testpaths.h"
+#include "korvel/version.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -29,6 +29,7 @@
 #include "sim/simpanel.h"
 #include "sim/simulatorfiles.h"
 #include "sim/simulatorlineport.h"
+#include "korvel/version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

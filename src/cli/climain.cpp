@@ -1,4 +1,5 @@
 #include "clicommands.h"
+#include "korvel/version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
