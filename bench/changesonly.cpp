@@ -19,9 +19,9 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
-#include "link/changedset.h"
-#include "link/transferdialog.h"
-#include "link/transferjob.h"
+#include "link/transfer/changedset.h"
+#include "link/windows/transferdialog.h"
+#include "link/transfer/transferjob.h"
 #include "panel/panelpoller.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"

@@ -9,8 +9,8 @@
 #include "transferbench.h"
 
 #include "core/session.h"
-#include "link/linemonitorwindow.h"
-#include "link/linetap.h"
+#include "link/windows/linemonitorwindow.h"
+#include "link/port/linetap.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

@@ -4,8 +4,8 @@
 #include "core/filechooser.h"
 #include "core/prompter.h"
 #include "core/session.h"
-#include "editor/frequencyentry.h"
-#include "editor/mainwindow.h"
+#include "editor/table/frequencyentry.h"
+#include "editor/window/mainwindow.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

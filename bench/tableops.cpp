@@ -3,7 +3,7 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
-#include "editor/tableops.h"
+#include "editor/editing/tableops.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

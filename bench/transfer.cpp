@@ -8,8 +8,8 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
-#include "link/transferdialog.h"
-#include "link/transferjob.h"
+#include "link/windows/transferdialog.h"
+#include "link/transfer/transferjob.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

@@ -4,7 +4,7 @@
 // waits the sequences asked for plus the bytes on the wire x 10 / baud.
 
 #include "core/prompter.h"
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "transferbench.h"
 
 #include "core/prompter.h"
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 #include "sim/scannersimulator.h"
 #include "sim/simtrunk.h"
 #include "sim/simulatorlineport.h"

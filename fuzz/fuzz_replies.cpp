@@ -4,7 +4,7 @@
 
 #include "fuzzsupport.h"
 
-#include "link/scannercommands.h"
+#include "link/protocol/scannercommands.h"
 
 #include "core/values.h"
 

@@ -6,7 +6,7 @@
 #include "programstart.h"
 
 #include "core/session.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "korvel/version.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/documentcommands.h"
 #include "core/session.h"
 #include "core/startup.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,8 +16,8 @@
 #include "core/startup.h"
 #include "core/tablecheck.h"
 #include "core/values.h"
-#include "link/linetap.h"
-#include "link/linetrace.h"
+#include "link/port/linetap.h"
+#include "link/port/linetrace.h"
 
 namespace korvel {
 

@@ -3,8 +3,8 @@
 #include "clicommands.h"
 
 #include "core/session.h"
-#include "link/connectiondoctor.h"
-#include "link/linetransport.h"
+#include "link/setup/connectiondoctor.h"
+#include "link/port/linetransport.h"
 
 namespace korvel {
 

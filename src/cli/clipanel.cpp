@@ -5,7 +5,7 @@
 #include "core/memfile.h"
 #include "core/memoryimage.h"
 #include "core/session.h"
-#include "link/portfactory.h"
+#include "link/port/portfactory.h"
 #include "panel/activitylog.h"
 #include "panel/displaydecoder.h"
 #include "panel/panelpoller.h"

@@ -5,8 +5,8 @@
 #include "core/prompter.h"
 #include "core/registry.h"
 #include "core/session.h"
-#include "link/comsetup.h"
-#include "link/linetransport.h"
+#include "link/setup/comsetup.h"
+#include "link/port/linetransport.h"
 
 namespace korvel {
 

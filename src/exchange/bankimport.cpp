@@ -3,7 +3,7 @@
 #include "core/quotedlist.h"
 #include "core/textfile.h"
 #include "core/values.h"
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 
 #include <QFileInfo>
 

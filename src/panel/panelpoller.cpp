@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/textfile.h"
-#include "link/comsetup.h"
+#include "link/setup/comsetup.h"
 
 #include <QFileInfo>
 

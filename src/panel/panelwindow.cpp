@@ -2,7 +2,7 @@
 
 #include "activitywidget.h"
 #include "lcdwidget.h"
-#include "link/linemonitorwindow.h"
+#include "link/windows/linemonitorwindow.h"
 #include "panelstatuswindow.h"
 #include "volumeknobwidget.h"
 

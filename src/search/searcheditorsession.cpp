@@ -2,9 +2,9 @@
 
 #include "searchtransfer.h"
 
-#include "link/jobui.h"
-#include "link/linetransport.h"
-#include "link/scannercommands.h"
+#include "link/port/jobui.h"
+#include "link/port/linetransport.h"
+#include "link/protocol/scannercommands.h"
 
 namespace korvel {
 

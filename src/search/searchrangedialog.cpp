@@ -3,7 +3,7 @@
 #include "core/editorservices.h"
 #include "core/lineport.h"
 #include "core/session.h"
-#include "link/portfactory.h"
+#include "link/port/portfactory.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "searchpresets.h"
 #include "searchranges.h"
 
-#include "link/jobrunner.h"
-#include "link/linetransport.h"
+#include "link/port/jobrunner.h"
+#include "link/port/linetransport.h"
 
 #include <QDialog>
 #include <array>

@@ -1,9 +1,9 @@
 #include "searchtransfer.h"
 
-#include "link/jobui.h"
-#include "link/linetransport.h"
-#include "link/scannercommands.h"
-#include "link/scannerline.h"
+#include "link/port/jobui.h"
+#include "link/port/linetransport.h"
+#include "link/protocol/scannercommands.h"
+#include "link/port/scannerline.h"
 
 namespace korvel {
 

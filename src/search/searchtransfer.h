@@ -25,7 +25,7 @@
 
 #include "core/memoryimage.h"
 #include <QVector>
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 
 namespace korvel {
 

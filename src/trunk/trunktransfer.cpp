@@ -1,7 +1,7 @@
 #include "trunktransfer.h"
 
 #include "core/values.h"
-#include "link/scannerline.h"
+#include "link/port/scannerline.h"
 #include "trunksettings.h"
 
 #include <QDateTime>

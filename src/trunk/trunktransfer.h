@@ -11,7 +11,7 @@
 // stores "1" for on, the editor shows "1" as "2", and sending takes any stored value from
 // "1" to "7" (older files hold "2") as on.
 
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 
 namespace korvel {
 

@@ -5,7 +5,7 @@
 #include "core/memfile.h"
 #include "core/memoryimage.h"
 #include "core/settings.h"
-#include "link/scannerrecord.h"
+#include "link/transfer/scannerrecord.h"
 
 #include "support/clirun.h"
 #include "testpaths.h"

@@ -6,8 +6,8 @@
 #include "support/testenv.h"
 
 #include "core/memfile.h"
-#include "editor/mainwindow.h"
-#include "link/transferdialog.h"
+#include "editor/window/mainwindow.h"
+#include "link/windows/transferdialog.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

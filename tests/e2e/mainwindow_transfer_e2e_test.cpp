@@ -4,9 +4,9 @@
 #include "support/modalwait.h"
 #include "support/testenv.h"
 
-#include "editor/editorstrip.h"
-#include "editor/mainwindow.h"
-#include "link/transferdialog.h"
+#include "editor/table/editorstrip.h"
+#include "editor/window/mainwindow.h"
+#include "link/windows/transferdialog.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

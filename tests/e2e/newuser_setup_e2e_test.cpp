@@ -5,12 +5,12 @@
 #include "support/modalwait.h"
 #include "support/testenv.h"
 
-#include "editor/mainwindow.h"
-#include "editor/memorygrid.h"
-#include "editor/memorytablemodel.h"
-#include "link/comsetup.h"
-#include "link/comsetupdialog.h"
-#include "link/transferdialog.h"
+#include "editor/window/mainwindow.h"
+#include "editor/table/memorygrid.h"
+#include "editor/table/memorytablemodel.h"
+#include "link/setup/comsetup.h"
+#include "link/windows/comsetupdialog.h"
+#include "link/windows/transferdialog.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

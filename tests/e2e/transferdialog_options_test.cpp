@@ -3,7 +3,7 @@
 
 #include "support/testenv.h"
 
-#include "link/transferdialog.h"
+#include "link/windows/transferdialog.h"
 #include "search/searchtransfer.h"
 #include "trunk/trunktransfer.h"
 

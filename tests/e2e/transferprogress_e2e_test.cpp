@@ -3,8 +3,8 @@
 
 #include "support/testenv.h"
 
-#include "link/transferdialog.h"
-#include "link/transferprogress.h"
+#include "link/windows/transferdialog.h"
+#include "link/transfer/transferprogress.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

@@ -6,7 +6,7 @@
 #include "support/modalwait.h"
 
 #include "core/memfile.h"
-#include "link/comparewindow.h"
+#include "link/windows/comparewindow.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

@@ -1,5 +1,5 @@
-#include "editor/copymoveswap.h"
-#include "editor/findreplace.h"
+#include "editor/editing/copymoveswap.h"
+#include "editor/editing/findreplace.h"
 
 #include "core/memoryimage.h"
 #include "core/prompter.h"

@@ -7,9 +7,9 @@
 
 #include "core/filechooser.h"
 #include "core/memfile.h"
-#include "editor/clipboardtext.h"
-#include "editor/textfilter.h"
-#include "link/transfercommands.h"
+#include "editor/table/clipboardtext.h"
+#include "editor/table/textfilter.h"
+#include "link/transfer/transfercommands.h"
 #include "testpaths.h"
 
 #include <QAction>

@@ -5,15 +5,15 @@
 
 #include "support/modalwait.h"
 
-#include "editor/activebanksdialog.h"
-#include "editor/banktagsdialog.h"
-#include "editor/easyfilldialog.h"
-#include "editor/editmenudialog.h"
-#include "editor/finddialog.h"
-#include "editor/memorytablemodel.h"
-#include "editor/optionsdialog.h"
-#include "editor/prioritydialog.h"
-#include "editor/replacedialog.h"
+#include "editor/dialogs/activebanksdialog.h"
+#include "editor/dialogs/banktagsdialog.h"
+#include "editor/dialogs/easyfilldialog.h"
+#include "editor/dialogs/editmenudialog.h"
+#include "editor/dialogs/finddialog.h"
+#include "editor/table/memorytablemodel.h"
+#include "editor/dialogs/optionsdialog.h"
+#include "editor/dialogs/prioritydialog.h"
+#include "editor/dialogs/replacedialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "editor/banktables.h"
-#include "editor/easyfill.h"
-#include "editor/softwareoptions.h"
+#include "editor/editing/banktables.h"
+#include "editor/editing/easyfill.h"
+#include "editor/editing/softwareoptions.h"
 
 #include "core/memoryimage.h"
 #include "core/settings.h"

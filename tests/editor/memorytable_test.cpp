@@ -3,10 +3,10 @@
 
 #include "windowfixture.h"
 
-#include "editor/clipboardtext.h"
-#include "editor/defaultdata.h"
-#include "editor/defaultdatadialog.h"
-#include "editor/frequencyentry.h"
+#include "editor/table/clipboardtext.h"
+#include "editor/editing/defaultdata.h"
+#include "editor/dialogs/defaultdatadialog.h"
+#include "editor/table/frequencyentry.h"
 
 #include <QAction>
 #include <QApplication>

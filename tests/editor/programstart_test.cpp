@@ -5,9 +5,9 @@
 
 #include "app/programstart.h"
 #include "core/startup.h"
-#include "link/comsetupdialog.h"
+#include "link/windows/comsetupdialog.h"
 #include "core/memfile.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 
 #include <QApplication>
 #include <QComboBox>

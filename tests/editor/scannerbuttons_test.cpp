@@ -1,9 +1,9 @@
 // The scanner buttons of the bank tag and priority channel dialogs, through the dialogs' own
 // ports on the built-in demo scanner.
 
-#include "editor/banktagsdialog.h"
-#include "editor/prioritydialog.h"
-#include "link/scannersession.h"
+#include "editor/dialogs/banktagsdialog.h"
+#include "editor/dialogs/prioritydialog.h"
+#include "link/port/scannersession.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

@@ -1,4 +1,4 @@
-#include "editor/tableops.h"
+#include "editor/editing/tableops.h"
 
 #include "support/testenv.h"
 

@@ -5,7 +5,7 @@
 
 #include "support/modalwait.h"
 
-#include "editor/editmenudialog.h"
+#include "editor/dialogs/editmenudialog.h"
 #include "trunk/idlistdialog.h"
 #include "trunk/idsmalldialog.h"
 #include "trunk/trunkconfigdialog.h"

@@ -4,9 +4,9 @@
 #include "support/testenv.h"
 
 #include "core/columns.h"
-#include "editor/editorstrip.h"
-#include "editor/mainwindow.h"
-#include "editor/memorygrid.h"
+#include "editor/table/editorstrip.h"
+#include "editor/window/mainwindow.h"
+#include "editor/table/memorygrid.h"
 
 #include <QDesktopServices>
 #include <QLineEdit>

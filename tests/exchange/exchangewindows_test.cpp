@@ -6,8 +6,8 @@
 
 #include "core/memfile.h"
 #include "core/textfile.h"
-#include "editor/mainwindow.h"
-#include "editor/tableeditor.h"
+#include "editor/window/mainwindow.h"
+#include "editor/table/tableeditor.h"
 #include "exchange/advancedimportdialog.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvmapperwindow.h"

@@ -3,7 +3,7 @@
 
 #include "support/testenv.h"
 
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "exchange/advancedimportdialog.h"
 
 #include <QAction>

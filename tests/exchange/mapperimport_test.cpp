@@ -6,7 +6,7 @@
 #include "support/testenv.h"
 
 #include "core/textfile.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "exchange/csvmapperwindow.h"
 #include "exchange/importintobankdialog.h"
 #include "exchange/mapperimport.h"

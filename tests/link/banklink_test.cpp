@@ -2,7 +2,7 @@
 
 #include "simclockline.h"
 
-#include "link/banklink.h"
+#include "link/setup/banklink.h"
 
 #include "core/settings.h"
 

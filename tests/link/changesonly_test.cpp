@@ -1,8 +1,8 @@
 // The record of what the scanner holds after each transfer, the set of changes since, and a
 // send of only those changes, against the in-process simulator on a simulated clock.
 
-#include "link/changedset.h"
-#include "link/scannerrecord.h"
+#include "link/transfer/changedset.h"
+#include "link/transfer/scannerrecord.h"
 
 #include "core/memdiff.h"
 #include "core/lineclock.h"
@@ -11,7 +11,7 @@
 #include "support/testenv.h"
 #include "linkfixture.h"
 
-#include "link/transferdialog.h"
+#include "link/windows/transferdialog.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // recognition, AutoDetect over simulated ports, the permission message, and the dialog
 // driven offscreen.
 
-#include "link/comsetup.h"
-#include "link/comsetupdialog.h"
-#include "link/seriallineport.h"
+#include "link/setup/comsetup.h"
+#include "link/windows/comsetupdialog.h"
+#include "link/port/seriallineport.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

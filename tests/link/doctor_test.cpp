@@ -1,9 +1,9 @@
 // The connection doctor's checks with the system replaced by seams and scanners simulated in
 // process, its dialog, and the communication setup's "Diagnose..." button.
 
-#include "link/comsetupdialog.h"
-#include "link/connectiondoctor.h"
-#include "link/doctordialog.h"
+#include "link/windows/comsetupdialog.h"
+#include "link/setup/connectiondoctor.h"
+#include "link/windows/doctordialog.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

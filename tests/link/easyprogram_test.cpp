@@ -3,9 +3,9 @@
 
 #include "simclockline.h"
 
-#include "link/easyprogram.h"
-#include "link/easyprogramdialog.h"
-#include "link/scannersession.h"
+#include "link/setup/easyprogram.h"
+#include "link/windows/easyprogramdialog.h"
+#include "link/port/scannersession.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"
 

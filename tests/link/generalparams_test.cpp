@@ -3,9 +3,9 @@
 
 #include "simclockline.h"
 
-#include "link/generalparams.h"
-#include "link/generalparamsdialog.h"
-#include "link/scannersession.h"
+#include "link/setup/generalparams.h"
+#include "link/windows/generalparamsdialog.h"
+#include "link/port/scannersession.h"
 #include "sim/simsetup.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

@@ -3,10 +3,10 @@
 
 #include "linkfixture.h"
 
-#include "link/linemonitor.h"
-#include "link/linemonitorwindow.h"
-#include "link/linetap.h"
-#include "link/linetrace.h"
+#include "link/port/linemonitor.h"
+#include "link/windows/linemonitorwindow.h"
+#include "link/port/linetap.h"
+#include "link/port/linetrace.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The transport's waits: immediate for 0 or less, at most 5 s, ended early by STOP.
 
-#include "link/linetransport.h"
+#include "link/port/linetransport.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 

@@ -2,7 +2,7 @@
 // A transfer job wired to an in-process simulator: the simulator records every command, the
 // job's messages go to the test environment's scripted prompter, status texts are recorded.
 
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

@@ -1,6 +1,6 @@
 // Reply rules and write forms of the command set that the transfer tests do not reach.
 
-#include "link/scannercommands.h"
+#include "link/protocol/scannercommands.h"
 
 #include "core/memoryimage.h"
 #include "sim/scannersimulator.h"

@@ -3,7 +3,7 @@
 // clock instead of sleeping, so sequences of many seconds run in microseconds with the same
 // commands and pauses.
 
-#include "link/scannerline.h"
+#include "link/port/scannerline.h"
 #include "sim/scannersimulator.h"
 
 #include <QByteArrayList>

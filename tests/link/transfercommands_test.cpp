@@ -1,7 +1,7 @@
 // The main window's Read, Send and Direct Tune commands: checks before, bookkeeping after.
 
-#include "link/transfercommands.h"
-#include "link/transferjob.h"
+#include "link/transfer/transfercommands.h"
+#include "link/transfer/transferjob.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

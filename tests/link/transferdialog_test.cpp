@@ -1,6 +1,6 @@
 // The transfer dialog driven through its real widgets against the demo scanner.
 
-#include "link/transferdialog.h"
+#include "link/windows/transferdialog.h"
 #include "sim/scannersimulator.h"
 #include "sim/simulatorlineport.h"
 #include "support/testenv.h"

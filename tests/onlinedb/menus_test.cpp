@@ -1,6 +1,6 @@
 // The main window's File menu opens the import browser and the FCC lookup, each once.
 
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "support/testenv.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "core/memoryimage.h"
 #include "core/settings.h"
 #include "core/tablecheck.h"
-#include "link/seriallineport.h"
+#include "link/port/seriallineport.h"
 #include "testpaths.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Waiting, from a timer callback, for the modal dialog a menu action opens.
 
-#include "link/transferdialog.h"
+#include "link/windows/transferdialog.h"
 
 #include <QApplication>
 #include <QTest>

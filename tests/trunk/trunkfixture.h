@@ -3,7 +3,7 @@
 // clock: menu walks and ID sweeps take milliseconds while every wait keeps its length on the
 // clock the job and the simulator share.
 
-#include "link/transferjob.h"
+#include "link/transfer/transferjob.h"
 #include "sim/scannersimulator.h"
 #include "sim/simtrunk.h"
 #include "sim/simulatorlineport.h"
