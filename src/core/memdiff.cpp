@@ -41,33 +41,6 @@ int delayMeaning(const QString &v, int family)
     return family == 0 && c > 0 ? 2 : c; // the BC250D family knows off and on only
 }
 
-bool fieldEqual(int field, const QString &a, const QString &b, int family)
-{
-    switch (field) {
-    case Frequency:
-        if (isEmptyFrequency(a) || isEmptyFrequency(b))
-            return isEmptyFrequency(a) == isEmptyFrequency(b);
-        return formatFrequency44(a) == formatFrequency44(b);
-    case Tag:
-        return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
-    case Trunk:
-    case Record:
-    case AuxFlag:
-    case Beep:
-    case Lockout:
-    case Attenuator:
-        return flagOn(a) == flagOn(b);
-    case DelayTime:
-        return delayMeaning(a, family) == delayMeaning(b, family);
-    case PlDpl:
-        return parseInt(normalisePlDplCode(a.trimmed())) == parseInt(normalisePlDplCode(b.trimmed()));
-    case Mode:
-    case Step:
-        return code(a) == code(b);
-    }
-    return a == b;
-}
-
 // Texts of the trunk, ID and search tables: equal without trailing blanks, or as numbers
 // when both are whole numbers ("000" and "0").
 bool textEqual(const QString &a, const QString &b)
@@ -107,6 +80,48 @@ QString ImageDifference::fieldName() const
         return QStringLiteral("searchData[%1]").arg(index);
     }
     return QString();
+}
+
+QString scannerTag(QString tag)
+{
+    tag.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    tag = tag.left(16);
+    tag.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return withoutTrailingBlanks(tag);
+}
+
+bool fieldEqual(int field, const QString &a, const QString &b, int family, FieldReading reading)
+{
+    const bool readBack = reading == FieldReading::ScannerReadBack;
+    switch (field) {
+    case Frequency:
+        if (readBack)
+            return a == b;
+        if (isEmptyFrequency(a) || isEmptyFrequency(b))
+            return isEmptyFrequency(a) == isEmptyFrequency(b);
+        return formatFrequency44(a) == formatFrequency44(b);
+    case Tag:
+        if (readBack)
+            return scannerTag(a) == scannerTag(b);
+        return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
+    case Trunk:
+    case Record:
+    case AuxFlag:
+    case Beep:
+    case Lockout:
+    case Attenuator:
+        if (readBack)
+            return (a == QLatin1String("1")) == (b == QLatin1String("1"));
+        return flagOn(a) == flagOn(b);
+    case DelayTime:
+        return delayMeaning(a, family) == (readBack ? code(b) : delayMeaning(b, family));
+    case PlDpl:
+        return parseInt(normalisePlDplCode(a.trimmed())) == parseInt(normalisePlDplCode(b.trimmed()));
+    case Mode:
+    case Step:
+        return code(a) == code(b);
+    }
+    return a == b;
 }
 
 bool channelsEqual(const MemoryImage &a, const MemoryImage &b, int bank, int channel, int family)

@@ -6,9 +6,13 @@
 // empty channels are equal whatever their other fields hold. Comments, the custom band plan
 // and the undo history are the program's own and are not compared.
 //
+// The same field comparison serves verify after sending, which compares what was sent with
+// what the scanner reads back (FieldReading::ScannerReadBack): tags as the scanner keeps them.
+//
 //   auto diffs = diffImages(fileImage, scannerImage, settings.family());
 //   for (const ImageDifference &d : diffs) puts(diffLine(d, fileImage, scannerImage));
 //   applyDifference(fileImage, scannerImage, diffs[0]);   // take B's value for that row
+//   fieldEqual(Tag, sentTag, readTag, family, FieldReading::ScannerReadBack);
 
 #include "memoryimage.h"
 
@@ -62,6 +66,29 @@ std::vector<ImageDifference> diffImages(const MemoryImage &a, const MemoryImage 
 
 // True when the two channels hold the same twelve fields as the program means them.
 bool channelsEqual(const MemoryImage &a, const MemoryImage &b, int bank, int channel, int family);
+
+// How the two texts of a channel field are read.
+enum class FieldReading {
+    // Both are the program's own texts (documents, MEM files, the record of a transfer): equal
+    // when the program means the same value, as above.
+    Program,
+    // a is what was sent to the scanner, b what the scanner reports when the channel is read
+    // back: equal when the scanner holds what it was sent, in the scanner's own terms. Tags
+    // as the scanner keeps them (scannerTag). A flag is on only when its text is exactly "1",
+    // as the commands that send it read it. The BC250D family's delay rule applies to a alone:
+    // the scanner reports the code it holds. A frequency is given as the eight digits on the
+    // line and compared as it is (a reply that gives none matches nothing, not an empty
+    // channel). Codes and PL/DPL as the program means them.
+    ScannerReadBack
+};
+
+// True when the two texts of a channel field (Frequency .. Step) are equal as reading says.
+bool fieldEqual(int field, const QString &a, const QString &b, int family,
+                FieldReading reading = FieldReading::Program);
+
+// A tag as the scanner keeps it: on one line (a line end goes out as a blank), cut to the
+// scanner's 16 characters, quotes read back as blanks, trailing blanks dropped.
+QString scannerTag(QString tag);
 
 // The stored text a difference names in one image.
 QString differenceValue(const MemoryImage &image, const ImageDifference &d);

@@ -147,6 +147,66 @@ TEST(MemDiff, TakingEveryOtherValueLeavesNoDifference)
     EXPECT_EQ(a->priorityChannels[2], 250);
 }
 
+// One field's two texts, read as the program means them and as a channel read back from the
+// scanner after sending: a is what was sent, b what the scanner reports.
+TEST(MemDiff, FieldsReadBackFromTheScannerAreComparedInTheScannersTerms)
+{
+    struct Case
+    {
+        const char *what;
+        int field;
+        QString a, b;
+        int family;
+        bool program;
+        bool readBack;
+    };
+    const Case cases[] = {
+        {"a tag the scanner cuts", Tag, "A tag longer than sixteen", "A tag longer tha", 1, false, true},
+        {"two long tags alike in the 16 the scanner keeps", Tag, "Countywide fire dispatch",
+         "Countywide fire tactical", 1, false, true},
+        {"a cut inside trailing blanks", Tag, "Engine 7        tail", "Engine 7", 1, false, true},
+        {"quotes read back as blanks", Tag, "Fire \"Main\"", "Fire  Main ", 1, false, true},
+        {"a line end goes out as a blank", Tag, "Two\r\nlines", "Two  lines", 1, false, true},
+        {"trailing blanks", Tag, "Fire   ", "Fire", 1, true, true},
+        {"leading blanks count", Tag, " Fire", "Fire", 1, false, false},
+        {"a different tag", Tag, "Police North", "Police South", 1, false, false},
+        {"a shorter tag", Tag, "Fire", "Fir", 1, false, false},
+        {"a flag with a blank is sent as off", Lockout, " 1", "1", 1, true, false},
+        {"an empty flag is off", Beep, "", "0", 1, true, true},
+        {"a flag on", Trunk, "1", "1", 1, true, true},
+        {"a BC250D holds every delay as on", DelayTime, "3", "2", 0, true, true},
+        {"a BC250D reporting a delay it does not hold", DelayTime, "2", "3", 0, true, false},
+        {"delays on a BC785D", DelayTime, "3", "2", 1, false, false},
+        {"frequencies on the line are compared as they are", Frequency, "155.22", "0155.2200", 1, true, false},
+        {"no digits are not an empty channel", Frequency, "00000000", "", 1, true, false},
+        {"the same eight digits", Frequency, "01552200", "01552200", 1, true, true},
+        {"PL/DPL in the nL notation", PlDpl, "5L", "154", 1, true, true},
+        {"codes with leading zeros", Mode, "003", "3", 1, true, true},
+        {"a different step", Step, "4", "3", 1, false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fieldEqual(c.field, c.a, c.b, c.family), c.program) << c.what;
+        EXPECT_EQ(fieldEqual(c.field, c.a, c.b, c.family, FieldReading::ScannerReadBack), c.readBack) << c.what;
+    }
+}
+
+TEST(MemDiff, ScannerTagIsTheTagAsTheScannerKeepsIt)
+{
+    struct Case
+    {
+        QString tag, kept;
+    };
+    const Case cases[] = {{"Fire", "Fire"},
+                          {"A tag longer than sixteen", "A tag longer tha"},
+                          {"Fire \"Main\" ", "Fire  Main"},
+                          {"Two\r\nlines", "Two  lines"},
+                          {"Engine 7        tail", "Engine 7"},
+                          {"   ", ""},
+                          {"", ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(scannerTag(c.tag), c.kept) << c.tag.toStdString();
+}
+
 TEST(MemDiff, CliPrintsTheLinesAndExitsByTheResult)
 {
     if (!QFile::exists(korvel::test::korvelCliBinary()))
