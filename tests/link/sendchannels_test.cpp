@@ -101,20 +101,6 @@ TEST(SendChannels, ChannelHoldingOnlyAFrequencyGoesOutInOnePass)
     EXPECT_EQ(f.sim->channel(12).delay, 0);
 }
 
-TEST(SendChannels, BankListMarksBanksWithoutData)
-{
-    MemoryImage im;
-    im.clearAllChannels();
-    im.at(0, 100, Frequency) = QStringLiteral("0162.5500");
-    im.at(9, 1, Frequency) = QStringLiteral("0000.0000");
-    im.bankTags[0] = QStringLiteral("Police");
-    im.bankTags[9] = QStringLiteral("Air");
-    const QStringList items = TransferJob::sendBankItems(im);
-    ASSERT_EQ(items.size(), 10);
-    EXPECT_EQ(items[0], "1  / 1 - 100 / Police");
-    EXPECT_EQ(items[9], "10  -  EMPTY / 901 - 1000 / Air");
-}
-
 TEST(SendChannels, DiagnosticBoxShowsTheReplyStateAndQuestionMarksForARefusedFirstWrite)
 {
     LinkFixture f; // a BC785D: it refuses frequencies below its range and the 6.25 kHz step

@@ -187,6 +187,45 @@ TEST(TransferDialog, CleanReadShowsNoReportBox)
     EXPECT_TRUE(f.env.prompter.shown.isEmpty());
 }
 
+TEST(TransferDialog, BankListMarksBanksWithoutData)
+{
+    MemoryImage im;
+    im.clearAllChannels();
+    im.at(0, 100, Frequency) = QStringLiteral("0162.5500");
+    im.at(9, 1, Frequency) = QStringLiteral("0000.0000");
+    im.bankTags[0] = QStringLiteral("Police");
+    im.bankTags[9] = QStringLiteral("Air");
+    const QStringList items = TransferDialog::sendBankItems(im);
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[0], "1  / 1 - 100 / Police");
+    EXPECT_EQ(items[9], "10  -  EMPTY / 901 - 1000 / Air");
+}
+
+// Before the bank names are read the list names the banks' channels; afterwards it adds the
+// scanner's names.
+TEST(TransferDialog, ReadBankListNamesTheScannersBanksOnceRead)
+{
+    ScannerInfo scanner;
+    scanner.names[0] = QStringLiteral("Police");
+    scanner.names[4] = QStringLiteral("_");
+    struct Case
+    {
+        const ScannerInfo *names;
+        int bank;
+        QString item;
+    };
+    const Case cases[] = {{nullptr, 0, "1 / 1 - 100"},
+                          {nullptr, 9, "10 / 901 - 1000"},
+                          {&scanner, 0, "1 / 1 - 100 / Police"},
+                          {&scanner, 4, "5 / 401 - 500 / _"},
+                          {&scanner, 9, "10 / 901 - 1000 / "}};
+    for (const Case &c : cases) {
+        const QStringList items = TransferDialog::readBankItems(c.names);
+        ASSERT_EQ(items.size(), 10);
+        EXPECT_EQ(items[c.bank], c.item);
+    }
+}
+
 TEST(TransferDialog, DelayBelowTwentyFiveIsRaised)
 {
     DialogFixture f(TransferMode::Read);

@@ -1,26 +1,32 @@
 #pragma once
 // The transfer dialog's scanner sequences as straight-line code: opening (wake-up, version,
-// bank names, trunk types), model detection, reading and sending channels, the final step,
-// and Delete Bank. A TransferJob runs on the job's thread over a LineTransport and works on
+// bank names, trunk types), model detection, the read and send flows (range checks, the
+// channel phase, the data phases, the final step) and Delete Bank. One channel is read by a
+// ChannelReader and sent by a ChannelWriter; a send with verify reads its channels back with
+// a ChannelVerifier. A TransferJob runs on the job's thread over a LineTransport and works on
 // TransferData, a copy of what it may change; the caller hands the copy back when the job
 // ends, whether it finished or was stopped.
 //
 // Later data phases (trunk IDs, trunk bank settings, search events) plug in through
 // DataPhase: the read and send flows run the ticked phases after the channel phase, in the
 // order the direction needs, then the final step.
+//
+//   TransferJob job(transport, data, ui, programFolder);
+//   job.setDataPhases(phases);
+//   if (job.open(TransferMode::Read) == Outcome::Done)
+//       job.read(request);   // data.image and data.report hold what was read
 
 #include "changedset.h"
+#include "transferdata.h"
+#include "transferlink.h"
+
 #include "link/port/jobui.h"
 #include "link/port/linetransport.h"
 #include "link/protocol/scannercommands.h"
-#include "transferreport.h"
 
-#include "core/memoryimage.h"
-#include "core/settings.h"
-
-#include <QFile>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvel {
@@ -54,24 +60,6 @@ struct ChannelSpan
     int last = 1000;
 };
 ChannelSpan clampChannelRange(const QString &start, const QString &end);
-
-// What the opening read from the scanner.
-struct ScannerInfo
-{
-    std::array<QString, 10> names;
-    std::array<QString, 10> trunkType;
-    bool namesReadOk = false;
-};
-
-// Everything a job reads and may change.
-struct TransferData
-{
-    MemoryImage image;
-    Settings settings;
-    ScannerInfo scanner;
-    bool lastReadSingleBank = false; // the last read covered one bank
-    TransferReport report;           // what the last read, send or delete did
-};
 
 enum class Outcome {
     Done,      // finished; a read or send closes the dialog
@@ -125,54 +113,23 @@ public:
     // 1 when any channel 1..100 of the bank (0..10) has a frequency above 0.
     static int bankHasData(const MemoryImage &image, int bank);
     static bool bankHasTrunk(const MemoryImage &image, int bank);
-    // The bank list items of the two modes.
-    static QStringList readBankItems(const ScannerInfo *names);
-    static QStringList sendBankItems(const MemoryImage &image);
 
 private:
-    enum class Exchange { Ok, Timeout, LineTimeout, Stopped };
-
-    struct BankPoll
-    {
-        QString (*query)(int bank);
-        int firstRequests;     // requests sent before the scanner's first answer is awaited
-        QString replyState;    // shown in the diagnostic box while polling
-        const char *firstMarker;
-        const char *lastMarker;
-        QString progress;      // status text with %1 for the round
-    };
-    enum class Poll { Complete, Exhausted, Abandoned };
-    Poll pollBanks(const BankPoll &poll, QByteArray &buffer);
     Outcome transferOtherData(bool sending);
-    bool readBankNames();
-    bool readTrunkTypes(TransferMode mode);
     bool detectScanner(cmd::DetectPurpose purpose);
     bool checkRange(bool upload);
     Outcome readChannels();
-    Exchange readOneChannel(int n, MemoryImage &image);
     Outcome sendChannels();
-    Exchange sendOneChannel(int n, bool firstOfBank);
+    bool confirmSend();
     bool sendChangedPhase(DataPhase &phase);
-    // The fast link: no communication delay after a complete reply, until a reply is late.
-    bool paceAfterReply();
-    void awaitAnswerOrPause(double seconds);
-    void fallBackToNormalPacing();
-    int writeStepField(int step) const;
-    QString writeStepCommand(int step, int n, const QString &pm) const;
-    Exchange verifyChannels();
-    Exchange awaitStep(QByteArray &reply, int replyState, cmd::ReplyKind kind, int n);
-    Exchange handleTimeout(); // Ok: retry the channel; Timeout after the tenth
     bool runDataPhases();
     std::optional<int> readPriority(int bank);
-    void interrupted(Exchange s, const QString &notDone);
     void finalStep();
     void keepReport(const QString &logName, Outcome o);
     Outcome stopOutcome(Exchange s);
-    void sendLogged(QFile &file, const QString &command, const QString &logLine);
-    void showChannel(int n);
     void clearChannel(int bank, int channel);
-    void log(QFile &file, const QString &line);
 
+    TransferLink m_link;
     LineTransport &m_t;
     TransferData &m_data;
     JobUi &m_ui;
@@ -182,12 +139,8 @@ private:
     TransferMode m_mode = TransferMode::Read;
     int m_first = 1, m_last = 1000; // channel range (send: the channel before the first)
     int m_firstBank = 0, m_lastBank = 9;
-    int m_retryCount = 0;
     std::array<bool, 10> m_bankHasTrunk{};
     std::vector<int> m_sendList; // the channels the send goes through, in order
-    bool m_fast = false;         // the fast link is on and no reply has been late yet
-    QFile m_readLog;
-    QFile m_sendLog;
 };
 
 } // namespace korvel

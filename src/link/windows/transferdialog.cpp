@@ -77,8 +77,7 @@ void TransferDialog::buildUi()
     m_optRange->setObjectName(QStringLiteral("Option3D2_2"));
     m_bankList = new QComboBox(m_options);
     m_bankList->setObjectName(QStringLiteral("Combo1"));
-    m_bankList->addItems(m_mode == TransferMode::Read ? TransferJob::readBankItems(nullptr)
-                                                      : TransferJob::sendBankItems(m_data.image));
+    m_bankList->addItems(m_mode == TransferMode::Read ? readBankItems(nullptr) : sendBankItems(m_data.image));
     m_bankList->setCurrentIndex(-1);
     m_bankList->setEnabled(false);
 
@@ -246,13 +245,46 @@ void TransferDialog::buildUi()
     });
     connect(&m_ui, &QueuedJobUi::busyChanged, this, &TransferDialog::setBusy);
     connect(&m_ui, &QueuedJobUi::captionChanged, m_commFrame, &QGroupBox::setTitle);
-    connect(&m_ui, &QueuedJobUi::bankListChanged, this, [this](const QStringList &items) {
-        const int current = m_bankList->currentIndex();
-        m_bankList->clear();
-        m_bankList->addItems(items);
-        m_bankList->setCurrentIndex(current);
-    });
     applyOptionRules();
+}
+
+QStringList TransferDialog::readBankItems(const ScannerInfo *names)
+{
+    QStringList items;
+    for (int b = 0; b < 10; ++b) {
+        QString item = QStringLiteral("%1 / %2 - %3").arg(b + 1).arg(b * 100 + 1).arg(b * 100 + 100);
+        if (names)
+            item += QStringLiteral(" / ") + names->names[b];
+        items << item;
+    }
+    return items;
+}
+
+QStringList TransferDialog::sendBankItems(const MemoryImage &image)
+{
+    QStringList items;
+    for (int b = 0; b < 10; ++b) {
+        const QString marker =
+            TransferJob::bankHasData(image, b) == 1 ? QStringLiteral(" ") : QStringLiteral("  -  EMPTY");
+        items << QStringLiteral("%1%2 / %3 - %4 / %5")
+                     .arg(b + 1)
+                     .arg(marker)
+                     .arg(b * 100 + 1)
+                     .arg(b * 100 + 100)
+                     .arg(image.bankTags[b]);
+    }
+    return items;
+}
+
+void TransferDialog::refreshBankList()
+{
+    const QStringList items = m_mode == TransferMode::Read
+                                  ? readBankItems(m_data.scanner.namesReadOk ? &m_data.scanner : nullptr)
+                                  : sendBankItems(m_data.image);
+    const int current = m_bankList->currentIndex();
+    m_bankList->clear();
+    m_bankList->addItems(items);
+    m_bankList->setCurrentIndex(current);
 }
 
 void TransferDialog::setDelay(int ms)
@@ -373,7 +405,8 @@ void TransferDialog::showEvent(QShowEvent *event)
         return;
     m_opened = true;
     const TransferMode mode = m_mode;
-    startJob([mode](TransferJob &job) { return job.open(mode); }, false);
+    startJob([mode](TransferJob &job) { return job.open(mode); }, false, false,
+             [this](Outcome) { refreshBankList(); });
 }
 
 void TransferDialog::startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports,

@@ -53,6 +53,12 @@ public:
     // The report of the last read, send or delete.
     const TransferReport &lastReport() const { return m_lastReport; }
 
+    // The "Single Bank:" list of the two modes: "1 / 1 - 100" (with " / " and the scanner's
+    // bank name once names were read), and "1  / 1 - 100 / Police" with "  -  EMPTY" after the
+    // number of a bank without a frequency.
+    static QStringList readBankItems(const ScannerInfo *names);
+    static QStringList sendBankItems(const MemoryImage &image);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -67,6 +73,8 @@ private:
     void startJob(std::function<Outcome(TransferJob &)> work, bool closesOnDone, bool reports = false,
                   std::function<void(Outcome)> ended = {});
     void jobEnded(Outcome outcome, bool closesOnDone, bool reports);
+    // The bank list after the opening: with the scanner's bank names when they were read.
+    void refreshBankList();
     void showReport();
     // "Only channels changed since the last transfer": offered when a record of the model exists.
     void buildChangedChoice(QGridLayout *grid);
