@@ -81,6 +81,44 @@ TEST(ReadChannels, ExchangesPerChannelAndStoredFields)
     }
 }
 
+// Each step's reply is shown with its number in the diagnostic box and written with it into the
+// read log: "1;bank;channel;reply;marker found" for the channel line .. 7 for PL/DPL.
+TEST(ReadChannels, DiagnosticBoxAndReadLogNumberTheSteps)
+{
+    struct Case
+    {
+        bool empty;
+        QStringList states;
+        QStringList replies; // how each logged reply starts
+    };
+    const Case cases[] = {
+        {false,
+         {"1", "2", "3", "4", "5", "6", "7"},
+         {"C012", "RM ", "DL", "BA", "ST", "TA C 012 ", "CS"}},
+        {true, {"1", "7"}, {"C012", "CS"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.empty);
+        LinkFixture f;
+        if (!c.empty)
+            f.sim->setChannel(12, simChannel(1625500, "Weather", 3, 4));
+        ASSERT_EQ(f.job.read(rangeRequest(12, 12)), Outcome::Done);
+        EXPECT_EQ(f.ui.diagnostics, c.states);
+        const QStringList log = f.env.readHomeFile("rxdat.txt").split(QStringLiteral("\r\n"));
+        ASSERT_GE(log.size(), c.states.size() + 1);
+        EXPECT_EQ(log.first(), "MA012");
+        for (int i = 0; i < c.states.size(); ++i) {
+            const QStringList cells = log[i + 1].split(QLatin1Char(';'));
+            ASSERT_EQ(cells.size(), 5) << log[i + 1].toStdString();
+            EXPECT_EQ(cells[0], c.states[i]);
+            EXPECT_EQ(cells[1], "1");
+            EXPECT_EQ(cells[2], "12");
+            EXPECT_TRUE(cells[3].contains(c.replies[i])) << cells[3].toStdString();
+            EXPECT_EQ(cells[4], "marker found");
+        }
+    }
+}
+
 TEST(ReadChannels, SingleBankReadsOnlyItsChannelsAndMergeKeepsTheRest)
 {
     struct Case
