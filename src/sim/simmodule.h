@@ -1,13 +1,15 @@
 #pragma once
-// A part of the simulated scanner beyond the channel memory: the trunk settings and ID lists,
-// the search banks, the system options, the live display with its modes and the activity
-// timeline. Each part lives in its own module; the ScannerSimulator owns the modules (see
-// simmodules.cpp for the standard set) and consults them in the order they were added.
+// A part of the simulated scanner: the channel memory and bank settings, the trunk settings
+// and ID lists, the search banks, the system options, the live display with its modes and the
+// activity timeline. Each part lives in its own module; the ScannerSimulator owns the modules
+// (see simmodules.cpp for the standard set) and consults them in the order they were added.
 //
 // Modules run under the simulator's lock (a recursive mutex), so they may call the
 // simulator's public accessors (channel(), bankName(), now() ...) from any of these hooks.
 
 #include <QByteArray>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -35,8 +37,9 @@ class SimModule
 public:
     virtual ~SimModule() = default;
 
-    // A command line (without CR) that the channel core did not answer; the first module that
-    // returns a reply (without CR) answers it. std::nullopt = not this module's command.
+    // A command line (without CR) that the core did not answer (identification, keys, the
+    // display); the first module that returns a reply (without CR) answers it. std::nullopt =
+    // not this module's command.
     virtual std::optional<QByteArray> respond(ScannerSimulator &sim, const QByteArray &cmd)
     {
         return std::nullopt;
@@ -55,12 +58,26 @@ public:
 };
 
 // Shared by the core's and the modules' command parsers: the plain acknowledgement and
-// refusal, and a command's bank letter (A..J) as 0..9, -1 for any other character.
+// refusal, a command's bank letter (A..J) as 0..9 (-1 for any other character), whether a
+// field is all digits (and not empty), the frequencies the scanner takes, in units of 100 Hz
+// (25.0000 .. 1300.0000 MHz), and the display text of a frequency.
 inline const QByteArray SimOk = QByteArrayLiteral("OK");
 inline const QByteArray SimErr = QByteArrayLiteral("ERR");
 inline int simBankOf(char c)
 {
     return c >= 'A' && c <= 'J' ? c - 'A' : -1;
+}
+inline bool simAllDigits(const QByteArray &s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+constexpr qint64 SimMinFrequency = 250000;
+constexpr qint64 SimMaxFrequency = 13000000;
+// A frequency in units of 100 Hz as the display shows it, "0155.0150".
+inline QByteArray simFrequencyText(qint64 f)
+{
+    return QByteArray::number(f / 10000).rightJustified(4, '0') + '.' +
+           QByteArray::number(f % 10000).rightJustified(4, '0');
 }
 
 } // namespace korvel

@@ -1,4 +1,5 @@
 #include "scannersimulator.h"
+#include "simchannels.h"
 #include "simmodule.h"
 #include "simpanel.h"
 #include "simsearch.h"
@@ -27,6 +28,8 @@ void SimDisplay::setInverse(int i, const QByteArray &lineText)
 // The standard modules every simulated scanner has, in the order they are consulted.
 void ScannerSimulator::installStandardModules()
 {
+    // The channel memory's commands first: the other modules never see them.
+    addModule(std::make_unique<SimChannels>(m_model, m_memory));
     addModule(std::make_unique<SimSearch>(m_model));
     addModule(std::make_unique<SimSetup>());
     addModule(std::make_unique<SimTrunk>(*this));

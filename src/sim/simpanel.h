@@ -2,7 +2,8 @@
 // The live side of the simulated scanner: what it is doing (scanning, holding a channel,
 // searching, in a menu, scanning trunk IDs, tuned to a direct frequency), the four display
 // lines it shows for that, the status queries of the control panel, the keys that change the
-// mode, and an activity timeline of transmissions on the air.
+// mode, and an activity timeline of transmissions on the air (simactivity.h: the transmissions
+// and the activity file's line format).
 //
 // Wire formats (command -> reply), all answered here unless an earlier module answers them:
 //
@@ -20,7 +21,7 @@
 //   TB          -> "TB " + the letter of the bank on the display ("TB A"), "TB -" without one
 //   RF + f8     -> "OK": tunes to the frequency (direct frequency mode, after "MA999");
 //                  a frequency outside 25..1300 MHz gets "ERR"
-//   "ST", "RM", "SB" and "CB" are the channel core's (scannersimulator.h): while the scanner
+//   "ST", "RM", "SB" and "CB" are the channel memory's (simchannels.h): while the scanner
 //   stops on a channel, that channel becomes the selected one, so "ST" and "RM" give its step
 //   and modulation.
 //
@@ -63,6 +64,7 @@
 // scanner stops on a transmission whose frequency is a channel of an active scan bank (not
 // locked out, not in a trunk bank) and resumes after it ends plus the channel's delay.
 
+#include "simactivity.h"
 #include "simmodule.h"
 
 #include <QByteArray>
@@ -73,30 +75,6 @@
 #include <optional>
 
 namespace korvel {
-
-struct SimTransmission
-{
-    double startS = 0;
-    double durationS = 0;
-    qint64 frequency = 0; // 100 Hz units
-    enum Tone { None, Ctcss, Dcs, TalkGroup } tone = None;
-    QByteArray toneText; // "100.0", "023", the talk-group ID
-    int signal = 0;      // 0..255; 0 = derived from the frequency
-    bool encrypted = false; // line 2 shows "ENC" in place of the modulation while it is received
-    bool p25 = false;       // line 2 shows "P25" (an encrypted one shows "ENC")
-    bool newId = false;     // a talk-group the scanner calls new: line 3 "NEW" on the 296-class
-    bool contains(double t) const { return t >= startS && t < startS + durationS; }
-};
-
-// Reads an activity file: one transmission per non-comment line,
-// "START_S DURATION_S FREQUENCY_MHZ [CTCSS:nnn.n | DCS:nnn | TGID:id] [ENC] [P25] [NEW]";
-// "#" starts a comment. The tone is one of the 38 CTCSS tones or 104 DCS codes, a talk-group
-// ID is 1..8 letters, digits or "-"; the flags come in any order, each once, NEW only with a
-// TGID. False with an error naming the line when a line cannot be read.
-bool parseActivity(const QByteArray &text, QVector<SimTransmission> *out, QString *error);
-bool loadActivityFile(const QString &path, QVector<SimTransmission> *out, QString *error);
-// The demo scanner's minute of traffic on its demo memory.
-QVector<SimTransmission> demoActivity();
 
 class PanelSimModule : public SimModule
 {

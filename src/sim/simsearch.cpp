@@ -9,18 +9,9 @@ namespace korvel {
 
 namespace {
 
-constexpr qint64 MinLimit = 250000;    // 25.0000 MHz
-constexpr qint64 MaxLimit = 13000000;  // 1300.0000 MHz
-
 QByteArray f8(qint64 v)
 {
     return QByteArray::number(v).rightJustified(8, '0');
-}
-
-QByteArray mhzText(qint64 v)
-{
-    return QByteArray::number(v / 10000).rightJustified(4, '0') + '.' +
-           QByteArray::number(v % 10000).rightJustified(4, '0');
 }
 
 // "6:20KHz" out of "[6:20KHz         ][*****".
@@ -48,11 +39,8 @@ std::optional<QByteArray> SimSearch::respond(ScannerSimulator &sim, const QByteA
         }
         if (cmd.size() == 12 && cmd[10] == ' ' && simBankOf(cmd[11]) >= 0) {
             const QByteArray digits = cmd.mid(2, 8);
-            bool ok = true;
-            for (char c : digits)
-                ok = ok && c >= '0' && c <= '9';
             const qint64 v = digits.toLongLong();
-            if (!ok || (v != 0 && (v < MinLimit || v > MaxLimit)))
+            if (!simAllDigits(digits) || (v != 0 && (v < SimMinFrequency || v > SimMaxFrequency)))
                 return SimErr;
             (upper ? m_banks[simBankOf(cmd[11])].upper : m_banks[simBankOf(cmd[11])].lower) = v;
             return SimOk;
@@ -133,8 +121,8 @@ bool SimSearch::display(const ScannerSimulator &sim, SimDisplay &out) const
         switch (m_item) {
         case 1:
             out.setLine(0, "BANK " + letter + " LIMIT");
-            out.setLine(1, mhzText(b.lower));
-            out.setLine(2, mhzText(b.upper));
+            out.setLine(1, simFrequencyText(b.lower));
+            out.setLine(2, simFrequencyText(b.upper));
             break;
         case 2:
             out.setLine(0, "BANK " + letter + " STEP");
@@ -161,8 +149,8 @@ void SimSearch::toImage(MemoryImage &image) const
     for (int i = 0; i < 10; ++i) {
         const SimSearchBank &b = m_banks[i];
         auto &d = image.searchData[i];
-        d[0] = QString::fromLatin1(mhzText(b.lower));
-        d[1] = QString::fromLatin1(mhzText(b.upper));
+        d[0] = QString::fromLatin1(simFrequencyText(b.lower));
+        d[1] = QString::fromLatin1(simFrequencyText(b.upper));
         d[2] = QString::number(b.mode);
         d[3] = QString::number(b.step);
         d[4] = QString::fromLatin1(b.tag);
@@ -176,7 +164,7 @@ void SimSearch::fromImage(const MemoryImage &image)
         const QString f = formatFrequency44(text);
         bool ok = false;
         const qint64 v = (f.left(4) + f.mid(5, 4)).toLongLong(&ok);
-        return ok && v >= MinLimit && v <= MaxLimit ? v : 0;
+        return ok && v >= SimMinFrequency && v <= SimMaxFrequency ? v : 0;
     };
     for (int i = 0; i < 10; ++i) {
         const auto &d = image.searchData[i];

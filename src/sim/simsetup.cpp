@@ -32,11 +32,6 @@ const OptionList &listOf(SimSetup::Option o)
     return lists[o];
 }
 
-bool isDigits(const QByteArray &s)
-{
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 void SimSetup::clear()
@@ -58,7 +53,7 @@ std::optional<QByteArray> SimSetup::respond(ScannerSimulator &sim, const QByteAr
     if (!cmd.startsWith("FP "))
         return std::nullopt;
     const QByteArray slotText = cmd.mid(3, 2);
-    const int slot = isDigits(slotText) ? slotText.toInt() : 0;
+    const int slot = simAllDigits(slotText) ? slotText.toInt() : 0;
     if (slot < 1 || slot > 15)
         return SimErr;
     if (cmd.size() == 5) {
@@ -72,7 +67,7 @@ std::optional<QByteArray> SimSetup::respond(ScannerSimulator &sim, const QByteAr
         m_fips[slot - 1].clear();
         return SimOk;
     }
-    if (value.size() != 6 || !isDigits(value))
+    if (value.size() != 6 || !simAllDigits(value))
         return SimErr;
     m_fips[slot - 1] = value;
     return SimOk;
@@ -192,7 +187,7 @@ void SimSetup::fromImage(const MemoryImage &image)
 {
     for (int i = 0; i < 15; ++i) {
         const QByteArray v = image.fipsCodes[i].trimmed().toLatin1();
-        m_fips[i] = isDigits(v) && v.size() <= 6 ? v.rightJustified(6, '0') : QByteArray();
+        m_fips[i] = simAllDigits(v) && v.size() <= 6 ? v.rightJustified(6, '0') : QByteArray();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // SimTrunk: the trunked banks of the simulated scanner beyond the trunk type and the user band
-// plan (which the channel core keeps): the trunk menus of both model families, the control
+// plan (which the channel memory keeps): the trunk menus of both model families, the control
 // channel and fleet map commands, and the talk-group ID lists with their tags.
 //
 // Wire formats (command -> reply); b = bank letter A..J, l = list letter A..J, s = slot 0..9:

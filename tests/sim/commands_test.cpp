@@ -357,18 +357,3 @@ TEST(SimulatorCommands, BankNamesAndPrioritiesReadBack)
         EXPECT_EQ(sim.priorityChannel(b), prio);
     }
 }
-
-// Commands end at CR, with or without the LF, and may come in any number of pieces.
-TEST(SimulatorCommands, FramingAcrossPieces)
-{
-    ScannerSimulator sim(Model::BC785D);
-    SimDriver d(sim);
-    d.send("S");
-    d.send("I\r");
-    d.send("\nVR\rMA0");
-    d.send("01\r\n\r\n");
-    const QByteArray out = d.takeAt(std::chrono::seconds(1));
-    EXPECT_EQ(out, QByteArray("SI BC785D\rVR 1.02\rC001 F00000000 TF DF LF AF RF NF\r"));
-    // The empty lines got no reply and are not commands.
-    EXPECT_EQ(sim.commands(), (QVector<QByteArray>{"SI", "VR", "MA001"}));
-}

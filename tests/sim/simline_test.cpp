@@ -1,4 +1,5 @@
-// Misbehaviour on request, timing of replies, line speed and the transcript, on a made-up clock.
+// The line: framing, misbehaviour on request, timing of replies, line speed and the transcript,
+// on a made-up clock.
 
 #include "simtesttools.h"
 
@@ -26,6 +27,21 @@ FaultRule rule(FaultRule::Kind kind, int nth, const QByteArray &match = {}, int 
 }
 
 } // namespace
+
+// Commands end at CR, with or without the LF, and may come in any number of pieces.
+TEST(SimulatorCommands, FramingAcrossPieces)
+{
+    ScannerSimulator sim(Model::BC785D);
+    SimDriver d(sim);
+    d.send("S");
+    d.send("I\r");
+    d.send("\nVR\rMA0");
+    d.send("01\r\n\r\n");
+    const QByteArray out = d.takeAt(std::chrono::seconds(1));
+    EXPECT_EQ(out, QByteArray("SI BC785D\rVR 1.02\rC001 F00000000 TF DF LF AF RF NF\r"));
+    // The empty lines got no reply and are not commands.
+    EXPECT_EQ(sim.commands(), (QVector<QByteArray>{"SI", "VR", "MA001"}));
+}
 
 // Which replies survive a set of rules, for a fixed run of commands.
 TEST(SimulatorFaults, DroppedAndSilencedReplies)
