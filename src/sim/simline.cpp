@@ -108,7 +108,7 @@ QVector<SimLine::Arrival> SimLine::receive(const QByteArray &bytes, SimTime now)
         const QByteArray line = m_input;
         m_input.clear();
         if (!line.isEmpty())
-            lines.append({line, arrival});
+            lines.append(Arrival{line, arrival});
     }
     return lines;
 }
