@@ -61,7 +61,7 @@ TEST(NewUserSetup, AutoDetectFindsNothingThenTheDemoScannerIsChosenByHand)
     EXPECT_EQ(env.session.settings.baud, 19200);
     EXPECT_EQ(env.session.settings.flags.model(), Model::BC785D);
     EXPECT_EQ(win.scannerMenu()->title().remove(QLatin1Char('&')), "BC785D");
-    EXPECT_EQ(static_cast<MemoryTableModel *>(win.grid()->model())->dataColumnCount(), 11); // the BC785D family's columns
+    EXPECT_EQ(static_cast<MemoryTableModel *>(win.grid()->model())->texts().dataColumnCount(), 11); // the BC785D family's columns
     EXPECT_TRUE(env.readHomeFile("com250.ini").contains("device=demo:BC785D\r\n"));
 
     // The scanner menu now reads from the demo scanner.

@@ -7,7 +7,6 @@
 
 #include "core/filechooser.h"
 #include "core/memfile.h"
-#include "editor/table/clipboardtext.h"
 #include "editor/table/textfilter.h"
 #include "link/transfer/transfercommands.h"
 #include "testpaths.h"
@@ -40,7 +39,7 @@ QByteArray bytesOf(const QString &path)
 QString shownText(MainWindow *w, int row, Field f)
 {
     auto *m = w->grid()->model();
-    return m->data(m->index(row - 1, w->tableEditor().model().columnOf(f))).toString();
+    return m->data(m->index(row - 1, w->tableEditor().texts().columnOf(f))).toString();
 }
 
 } // namespace
@@ -180,21 +179,6 @@ TEST_F(WindowTest, AReadThatReadNoChannelLeavesTheDocumentAsItWas)
     EXPECT_EQ(image().bankTags[0], QStringLiteral("Scanner"));
     EXPECT_EQ(grid()->model()->columnCount(), 11);
     EXPECT_EQ(win->scannerMenu()->title(), QStringLiteral("&BC785D"));
-}
-
-TEST(ClipboardText, RowsSplitAtEveryLineEndAndCopyUsesThePlatformOne)
-{
-    const QList<QStringList> expected{{"0146.5200", "Alpha"}, {"0147.0000", "Beta"}};
-    for (const char *text : {"0146.5200\tAlpha\n0147.0000\tBeta\n", "0146.5200\tAlpha\r\n0147.0000\tBeta\r\n",
-                             "0146.5200\tAlpha\r0147.0000\tBeta", "0146.5200\tAlpha\n0147.0000\tBeta"})
-        EXPECT_EQ(splitClipText(QLatin1String(text)), expected) << QByteArray(text).toHex().constData();
-    // An empty row in the middle stays a row.
-    EXPECT_EQ(splitClipText(QStringLiteral("a\n\nb")).size(), 3);
-#ifdef Q_OS_WIN
-    EXPECT_EQ(joinClipText(expected), QStringLiteral("0146.5200\tAlpha\r\n0147.0000\tBeta"));
-#else
-    EXPECT_EQ(joinClipText(expected), QStringLiteral("0146.5200\tAlpha\n0147.0000\tBeta"));
-#endif
 }
 
 TEST_F(WindowTest, PasteOfLinuxTextFillsOneRowPerLine)

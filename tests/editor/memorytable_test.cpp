@@ -3,10 +3,8 @@
 
 #include "windowfixture.h"
 
-#include "editor/table/clipboardtext.h"
 #include "editor/editing/defaultdata.h"
 #include "editor/dialogs/defaultdatadialog.h"
-#include "editor/table/frequencyentry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,29 +80,6 @@ TEST_F(WindowTest, FrequencyEntryFollowsRangeRasterBandPlanAndRounding)
     }
     // Typing in a cell moved the cursor down; the text box leaves it on single rows too.
     EXPECT_TRUE(env.session.doc.modified);
-}
-
-// A band plan may round to a step that is not a whole number of 100 Hz units.
-TEST(FrequencyEntry, RoundsHalfUpToAFractionalBandPlanStep)
-{
-    Settings s;
-    s.round = 1;
-    s.option11 = 0;
-    BandPlanRow row;
-    row.edge = 400;
-    row.mode = modeCode(QStringLiteral("FM"));
-    row.step = stepCode(QStringLiteral("6.25"));
-    const BandPlan plan{row};
-    const struct
-    {
-        const char *typed;
-        const char *expected;
-    } cases[] = {{"446.0130", "0446.0125"}, {"446.0030", "0446.0000"}, {"446.0230", "0446.0250"}};
-    for (const auto &c : cases) {
-        const FrequencyEntry e = normaliseFrequency(QLatin1String(c.typed), s, plan, EntrySource::TextBox);
-        EXPECT_EQ(e.frequency, QLatin1String(c.expected)) << c.typed;
-        EXPECT_EQ(e.stepText, QStringLiteral("6.25")) << c.typed;
-    }
 }
 
 TEST_F(WindowTest, CellEnterMovesDownAndCellRefusesNonNumericKeys)
@@ -476,23 +451,6 @@ TEST_F(WindowTest, GridCtrlKeysRunShiftChannelNotFillDown)
         EXPECT_EQ(up.count(), expectUp);
     }
     EXPECT_EQ(fill.count(), 0);
-}
-
-TEST(BankEmptyStatus, StripMarksBanksWithDataAndListsEmptyOnes)
-{
-    MemoryImage image;
-    image.clearAllChannels();
-    image.at(0, 5, Frequency) = QStringLiteral("0146.5200");
-    image.at(9, 100, Frequency) = QStringLiteral("0446.0000");
-    image.at(10, 1, Frequency) = QStringLiteral("0162.5500");
-    image.at(3, 1, Frequency) = QStringLiteral("Empty");
-    const BankEmptyStatus s = bankEmptyStatus(image);
-    EXPECT_EQ(s.strip, QStringLiteral("1") + QString(17, QLatin1Char('-')) + QStringLiteral("10-D"));
-    EXPECT_EQ(s.messageLines.size(), 2 + 8);
-    EXPECT_EQ(s.messageLines.first(), QStringLiteral("Bank Empty Status:"));
-    EXPECT_TRUE(s.messageLines.contains(QStringLiteral("Bank 4: Empty")));
-    EXPECT_FALSE(s.messageLines.contains(QStringLiteral("Bank 10: Empty")));
-    EXPECT_FALSE(s.messageLines.contains(QStringLiteral("Bank Dummy: Empty")));
 }
 
 } // namespace korvel::test

@@ -46,7 +46,7 @@ protected:
         win->show();
     }
     MemoryGrid *grid() { return win->grid(); }
-    int columnOf(Field f) { return win->tableEditor().model().columnOf(f); }
+    int columnOf(Field f) { return win->tableEditor().texts().columnOf(f); }
 
     // Mouse click on a cell (row 1..100); with Shift it extends the selection.
     void click(int row, Field f, Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -184,7 +184,7 @@ TEST_F(ExchangeWindows, WebCatcherHarvestsTheClipboardAtOnce)
 TEST_F(ExchangeWindows, WebCatcherExportKeepsEditsTypedMeanwhile)
 {
     openWindow(Model::BC250D);
-    MemoryTableModel &model = win->tableEditor().model();
+    BankTexts &model = win->tableEditor().texts();
     win->action(QStringLiteral("actWebFrequencyCatcher"))->trigger();
     auto *catcher = win->findChild<WebCatcherWindow *>();
     ASSERT_NE(catcher, nullptr);

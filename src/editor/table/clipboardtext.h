@@ -1,14 +1,12 @@
 #pragma once
-// Clipboard texts of the memory table (cells separated by Tab, rows by CR), the frequency
-// harvest of "Paste Frequencies", and the bank-empty summary. Pure logic.
+// Clipboard texts of the memory table (cells separated by Tab, rows by CR) and the frequency
+// harvest of "Paste Frequencies". Pure logic.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace korvel {
-
-class MemoryImage;
 
 // Rows joined by the platform's line end (LF; CR LF on Windows), cells by Tab.
 QString joinClipText(const QList<QStringList> &rows);
@@ -21,13 +19,5 @@ QList<QStringList> splitClipText(const QString &text);
 // every piece holding a "." whose value is above 25 is kept once (first occurrence), at most
 // 100 of them.
 QStringList harvestFrequencies(const QString &text);
-
-// Bank-empty strip ("1-2-..." with "10" and "D") and the message lines for the empty banks.
-struct BankEmptyStatus
-{
-    QString strip;
-    QStringList messageLines;
-};
-BankEmptyStatus bankEmptyStatus(const MemoryImage &image);
 
 } // namespace korvel

@@ -221,7 +221,7 @@ void EditorStrip::refreshEasyTags()
     m_easyAll->addItems(m_session.easyTags);
     QStringList bankTags;
     for (int r = 0; r < ChannelsPerBank; ++r) {
-        const QString t = m_editor.model().textOf(r, Tag);
+        const QString t = m_editor.texts().textOf(r, Tag);
         if (!t.trimmed().isEmpty() && !bankTags.contains(t))
             bankTags << t;
     }
@@ -240,7 +240,7 @@ void EditorStrip::follow()
     const int row = m_editor.currentRow();
     const Field field = m_editor.fieldOf(column);
     const ColumnKind kind = m_editor.kindOf(column);
-    const QString value = m_editor.model().text(row, column);
+    const QString value = m_editor.texts().text(row, column);
     const auto help = helpFor(field);
     m_caption->setText(help.first);
     if (kind == ColumnKind::Text) {
@@ -273,7 +273,7 @@ void EditorStrip::follow()
         }
         m_options->setExclusive(true);
     }
-    m_commentBox->setText(m_editor.model().comment(row));
+    m_commentBox->setText(m_editor.texts().comment(row));
     if (m_session.currentBank == DummyBank) {
         m_helpTitle->setText(QString());
         m_helpText->setText(dummyNotice());

@@ -7,9 +7,10 @@
 
 namespace korvel {
 
-MemoryGrid::MemoryGrid(TableEditor &editor, QWidget *parent) : QTableView(parent), m_editor(editor)
+MemoryGrid::MemoryGrid(TableEditor &editor, MemoryTableModel &model, QWidget *parent)
+    : QTableView(parent), m_editor(editor)
 {
-    setModel(&editor.model());
+    setModel(&model);
     setObjectName(QStringLiteral("memtabel"));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -2,6 +2,7 @@
 // The memory table's grid: a QTableView over MemoryTableModel that turns keys, double clicks
 // and selection changes into TableEditor calls.
 
+#include "memorytablemodel.h"
 #include "tableeditor.h"
 
 #include <QTableView>
@@ -12,7 +13,8 @@ class MemoryGrid : public QTableView
 {
     Q_OBJECT
 public:
-    MemoryGrid(TableEditor &editor, QWidget *parent = nullptr);
+    // The model shows the cells the editor works on.
+    MemoryGrid(TableEditor &editor, MemoryTableModel &model, QWidget *parent = nullptr);
 
     GridSelection gridSelection() const;
     void setGridSelection(const GridSelection &selection);

@@ -1,16 +1,18 @@
 #pragma once
-// The memory table's model: the display texts of one bank (rows 1..100, the data columns of
-// the model family) plus the comments of its channels, which the grid does not show but the
-// editor strip edits. The model is the grid's own copy: commitGrid() moves it into the memory
-// image and redrawBank() fills it from there.
+// The memory table's model: the view's side of BankTexts, the display texts of one bank.
+// It shows the texts in the grid, follows their changes, and adds what only the view needs:
+// column titles, channel numbers, the text alignment, the tag font and the fixed cells'
+// colour. Editing goes through TableEditor, which works on the BankTexts.
+//
+//   BankTexts texts;
+//   MemoryTableModel model(texts);
+//   view.setModel(&model);
+//   texts.loadFrom(image, bank); // the view shows the bank
 
-#include "core/memoryimage.h"
+#include "banktexts.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
-#include <QList>
-#include <QStringList>
-#include <array>
 
 namespace korvel {
 
@@ -18,32 +20,13 @@ class MemoryTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit MemoryTableModel(QObject *parent = nullptr);
+    explicit MemoryTableModel(BankTexts &texts, QObject *parent = nullptr);
 
-    // Rebuilds the column set for a model family (10 or 11 data columns); clears the cells.
-    void setFamily(int family);
-    int family() const { return m_family; }
-    // The field shown in a 0-based model column, and the column of a field (-1 when absent).
-    Field fieldAt(int column) const { return m_columns.value(column, Frequency); }
-    int columnOf(Field field) const { return m_columns.indexOf(field); }
-    int dataColumnCount() const { return int(m_columns.size()); }
+    BankTexts &texts() { return m_texts; }
+    const BankTexts &texts() const { return m_texts; }
 
-    void setBank(int bank);
-    int bank() const { return m_bank; }
     void setAlignment(int align); // 0 left, 1 centre, 2 right
     void setFixedFont(const QFont &font);
-
-    // Cell texts; row is 0-based (channel = row + 1).
-    QString text(int row, int column) const;
-    void setText(int row, int column, const QString &text);
-    QString textOf(int row, Field field) const;
-    void setTextOf(int row, Field field, const QString &text);
-    QString comment(int row) const;
-    void setComment(int row, const QString &text);
-
-    // Fills the cells of the bank from the image (blank rows for empty channels).
-    void loadFrom(const MemoryImage &image, int bank);
-    void clearCells();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -51,12 +34,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    int m_family = 0;
-    int m_bank = 0;
+    QModelIndex lastCell() const;
+
+    BankTexts &m_texts;
     int m_align = 0;
-    QList<Field> m_columns;
-    std::array<QStringList, ChannelsPerBank> m_cells;
-    std::array<QString, ChannelsPerBank> m_comments;
     QFont m_fontStore;
     bool m_hasFont = false;
 };

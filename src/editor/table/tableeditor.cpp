@@ -20,11 +20,11 @@ constexpr int CommentLimit = 40;
 constexpr int CellFrequencyLimit = 9;
 } // namespace
 
-TableEditor::TableEditor(Session &session, MemoryTableModel &model) : m_session(session), m_model(model) {}
+TableEditor::TableEditor(Session &session, BankTexts &texts) : m_session(session), m_texts(texts) {}
 
 ColumnKind TableEditor::kindOf(int column) const
 {
-    switch (m_model.fieldAt(column)) {
+    switch (m_texts.fieldAt(column)) {
     case Trunk:
     case Record:
     case Beep:
@@ -46,10 +46,10 @@ void TableEditor::setSelection(const GridSelection &selection)
 {
     if (selection.anchorRow != m_selection.anchorRow || selection.anchorColumn != m_selection.anchorColumn) {
         // Leaving a tag typed without Enter still keeps it within the scanner's 16 characters.
-        if (m_typing && m_model.fieldAt(currentColumn()) == Tag) {
-            const QString typed = m_model.text(currentRow(), currentColumn());
+        if (m_typing && m_texts.fieldAt(currentColumn()) == Tag) {
+            const QString typed = m_texts.text(currentRow(), currentColumn());
             if (typed.size() > TagLimit)
-                m_model.setText(currentRow(), currentColumn(), typed.left(TagLimit));
+                m_texts.setText(currentRow(), currentColumn(), typed.left(TagLimit));
         }
         m_typing = false;
     }
@@ -69,7 +69,7 @@ QList<int> TableEditor::selectedColumns() const
 {
     QList<int> cols;
     for (int c = m_selection.leftColumn(); c <= m_selection.rightColumn(); ++c)
-        if (c >= 1 && c <= m_model.dataColumnCount())
+        if (c >= 1 && c <= m_texts.dataColumnCount())
             cols << c - 1;
     return cols;
 }
@@ -85,15 +85,15 @@ bool TableEditor::commit()
         return false;
     }
     // The grid's texts belong to the bank it shows, whatever else has moved meanwhile.
-    const int shown = m_model.bank();
+    const int shown = m_texts.bank();
     MemoryImage &image = m_session.image;
-    const int family = m_model.family();
+    const int family = m_texts.family();
     const bool hideZeros = m_session.settings.zero == 1;
     for (int r = 0; r < ChannelsPerBank; ++r) {
         const int channel = r + 1;
-        for (int c = 0; c < m_model.dataColumnCount(); ++c) {
-            const Field f = m_model.fieldAt(c);
-            const QString text = m_model.text(r, c);
+        for (int c = 0; c < m_texts.dataColumnCount(); ++c) {
+            const Field f = m_texts.fieldAt(c);
+            const QString text = m_texts.text(r, c);
             QString code;
             if (f == Frequency) {
                 const double v = parseNumber(text);
@@ -108,7 +108,7 @@ bool TableEditor::commit()
             }
             image.at(shown, channel, f) = code;
         }
-        image.comments[channel][shown] = m_model.comment(r);
+        image.comments[channel][shown] = m_texts.comment(r);
     }
     if (m_session.settings.option9 == 1)
         m_session.rebuildEasyTags();
@@ -119,27 +119,27 @@ void TableEditor::redraw()
 {
     m_typing = false;
     const int bank = qBound(0, m_session.currentBank, int(DummyBank));
-    m_model.loadFrom(m_session.image, bank);
+    m_texts.loadFrom(m_session.image, bank);
     // The image may hold the four-and-four form (after the table check): the grid keeps
     // showing frequencies without leading zeros when the option asks for it.
     if (m_session.settings.zero == 1) {
         for (int r = 0; r < ChannelsPerBank; ++r) {
-            const QString f = m_model.textOf(r, Frequency);
+            const QString f = m_texts.textOf(r, Frequency);
             if (!f.trimmed().isEmpty() && f.startsWith(QLatin1Char('0')))
-                m_model.setTextOf(r, Frequency, formatFrequency(f, true));
+                m_texts.setTextOf(r, Frequency, formatFrequency(f, true));
         }
     }
 }
 
 QStringList TableEditor::listFor(int column) const
 {
-    switch (m_model.fieldAt(column)) {
+    switch (m_texts.fieldAt(column)) {
     case Step:
         return stepListForModel(m_session.settings.scannerModel());
     case PlDpl:
         return plDplList();
     case DelayTime:
-        return delayListForFamily(m_model.family());
+        return delayListForFamily(m_texts.family());
     default:
         return {};
     }
@@ -157,13 +157,13 @@ QStringList TableEditor::optionsFor(ColumnKind kind)
 void TableEditor::writeToSelection(const QString &text)
 {
     const ColumnKind kind = kindOf(currentColumn());
-    const Field field = m_model.fieldAt(currentColumn());
+    const Field field = m_texts.fieldAt(currentColumn());
     for (int c : selectedColumns()) {
-        if (kindOf(c) != kind || (kind == ColumnKind::List && m_model.fieldAt(c) != field) ||
-            (kind == ColumnKind::Text && m_model.fieldAt(c) != field))
+        if (kindOf(c) != kind || (kind == ColumnKind::List && m_texts.fieldAt(c) != field) ||
+            (kind == ColumnKind::Text && m_texts.fieldAt(c) != field))
             continue;
         for (int r : selectedRows())
-            m_model.setText(r, c, text);
+            m_texts.setText(r, c, text);
     }
     m_session.markModified();
 }
@@ -172,7 +172,7 @@ void TableEditor::cycle(int delta)
 {
     const int column = currentColumn();
     const ColumnKind kind = kindOf(column);
-    const QString current = m_model.text(currentRow(), column);
+    const QString current = m_texts.text(currentRow(), column);
     QStringList list;
     if (kind == ColumnKind::List) {
         list = listFor(column);
@@ -198,7 +198,7 @@ void TableEditor::clearSelectedCells()
 {
     for (int c : selectedColumns())
         for (int r : selectedRows())
-            m_model.setText(r, c, QString());
+            m_texts.setText(r, c, QString());
     m_session.markModified();
 }
 
@@ -206,8 +206,8 @@ bool TableEditor::typeIntoCell(QChar c)
 {
     const int row = currentRow();
     const int column = currentColumn();
-    const Field field = m_model.fieldAt(column);
-    QString text = m_typing ? m_model.text(row, column) : QString();
+    const Field field = m_texts.fieldAt(column);
+    QString text = m_typing ? m_texts.text(row, column) : QString();
     const ushort u = c.unicode();
     if (field == Frequency) {
         if (u == ',')
@@ -227,7 +227,7 @@ bool TableEditor::typeIntoCell(QChar c)
         return false;
     }
     m_typing = true;
-    m_model.setText(row, column, text + c);
+    m_texts.setText(row, column, text + c);
     m_session.markModified();
     return true;
 }
@@ -236,15 +236,15 @@ void TableEditor::backspaceInCell()
 {
     const int row = currentRow();
     const int column = currentColumn();
-    const Field field = m_model.fieldAt(column);
+    const Field field = m_texts.fieldAt(column);
     if (field != Frequency && field != Tag)
         return;
-    QString text = m_model.text(row, column);
+    QString text = m_texts.text(row, column);
     if (text == QLatin1String("Empty"))
         text.clear();
     text.chop(1);
     m_typing = true;
-    m_model.setText(row, column, text);
+    m_texts.setText(row, column, text);
     m_session.markModified();
 }
 
@@ -252,18 +252,18 @@ bool TableEditor::enterInCell()
 {
     const int row = currentRow();
     const int column = currentColumn();
-    const Field field = m_model.fieldAt(column);
+    const Field field = m_texts.fieldAt(column);
     const bool typed = m_typing;
     m_typing = false;
     if (field == Frequency) {
         if (typed)
-            enterFrequency(m_model.text(row, column), true, {row});
+            enterFrequency(m_texts.text(row, column), true, {row});
         return true;
     }
     if (field == Tag) {
         if (typed) {
-            const QString tag = m_model.text(row, column).left(TagLimit);
-            m_model.setText(row, column, tag);
+            const QString tag = m_texts.text(row, column).left(TagLimit);
+            m_texts.setText(row, column, tag);
             m_session.addEasyTag(tag);
             m_session.markModified();
         }
@@ -276,17 +276,17 @@ bool TableEditor::enterInCell()
 void TableEditor::toggleLockout()
 {
     const int column = currentColumn();
-    if (m_model.fieldAt(column) != PlDpl)
+    if (m_texts.fieldAt(column) != PlDpl)
         return;
     for (int c : selectedColumns()) {
-        if (m_model.fieldAt(c) != PlDpl)
+        if (m_texts.fieldAt(c) != PlDpl)
             continue;
         for (int r : selectedRows()) {
-            QString t = m_model.text(r, c);
+            QString t = m_texts.text(r, c);
             if (t.isEmpty() || t == QLatin1String("None") || t.size() <= 2)
                 continue;
             t = t.startsWith(QLatin1Char('-')) ? t.mid(1) : QLatin1Char('-') + t;
-            m_model.setText(r, c, t);
+            m_texts.setText(r, c, t);
         }
     }
     m_session.markModified();
@@ -294,7 +294,7 @@ void TableEditor::toggleLockout()
 
 void TableEditor::refused(int column, QChar c) const
 {
-    if (notify && m_model.fieldAt(column) == Frequency && !c.isNull())
+    if (notify && m_texts.fieldAt(column) == Frequency && !c.isNull())
         notify(QStringLiteral("\"%1\" cannot be typed in the Frequency column: use digits and a decimal point.")
                    .arg(c));
 }
@@ -304,7 +304,7 @@ bool TableEditor::textBoxAccepts(int column, QChar c, const QString &current) co
     const ushort u = c.unicode();
     if (u == 8)
         return true; // Backspace
-    const Field field = m_model.fieldAt(column);
+    const Field field = m_texts.fieldAt(column);
     if (field == Frequency)
         return (u >= '0' && u <= '9') || u == '.' || u == ',' || u == '-' || u <= 10;
     const int limit = field == Tag ? TagLimit : CommentLimit;
@@ -320,7 +320,7 @@ void TableEditor::enterFrequency(const QString &typed, bool fromCell, const QLis
         text.remove(0, 1);
     if (text.isEmpty()) {
         for (int r : rows)
-            m_model.setTextOf(r, Frequency, QString());
+            m_texts.setTextOf(r, Frequency, QString());
         m_session.markModified();
         return;
     }
@@ -345,20 +345,20 @@ void TableEditor::enterFrequency(const QString &typed, bool fromCell, const QLis
         }
     }
     for (int r : rows) {
-        m_model.setTextOf(r, Frequency, e.frequency);
+        m_texts.setTextOf(r, Frequency, e.frequency);
         if (!e.modeText.isEmpty())
-            m_model.setTextOf(r, Mode, e.modeText);
+            m_texts.setTextOf(r, Mode, e.modeText);
         if (!e.stepText.isEmpty())
-            m_model.setTextOf(r, Step, e.stepText);
-        applyDefaultData(m_model.family(), m_session.settings,
-                         [this, r](Field f, const QString &t) { m_model.setTextOf(r, f, t); });
+            m_texts.setTextOf(r, Step, e.stepText);
+        applyDefaultData(m_texts.family(), m_session.settings,
+                         [this, r](Field f, const QString &t) { m_texts.setTextOf(r, f, t); });
     }
     m_session.markModified();
 }
 
 void TableEditor::enterFromTextBox(const QString &text)
 {
-    const Field field = m_model.fieldAt(currentColumn());
+    const Field field = m_texts.fieldAt(currentColumn());
     m_typing = false;
     if (field == Frequency) {
         enterFrequency(text, false, selectedRows());
@@ -366,7 +366,7 @@ void TableEditor::enterFromTextBox(const QString &text)
         // A paste into the text box bypasses its key filter: the same filter applies here.
         const QString tag = typableText(text).left(TagLimit);
         for (int r : selectedRows())
-            m_model.setTextOf(r, Tag, tag);
+            m_texts.setTextOf(r, Tag, tag);
         m_session.addEasyTag(tag);
         m_session.markModified();
     }
@@ -376,7 +376,7 @@ void TableEditor::enterComment(const QString &text)
 {
     const QString comment = typableText(text).left(CommentLimit);
     for (int r : selectedRows())
-        m_model.setComment(r, comment);
+        m_texts.setComment(r, comment);
     m_session.markModified();
 }
 
@@ -386,7 +386,7 @@ QString TableEditor::copyText() const
     for (int r : selectedRows()) {
         QStringList cells;
         for (int c : selectedColumns())
-            cells << m_model.text(r, c);
+            cells << m_texts.text(r, c);
         rows << cells;
     }
     return joinClipText(rows);
@@ -401,12 +401,12 @@ void TableEditor::pasteText(const QString &text)
             break;
         int c = currentColumn();
         for (const QString &cell : cells) {
-            if (c >= m_model.dataColumnCount())
+            if (c >= m_texts.dataColumnCount())
                 break;
             // The MEM format has no escape for the double quote: it never enters a cell.
-            m_model.setText(r, c, QString(cell).remove(QLatin1Char('"')));
-            if (m_model.fieldAt(c) == Tag)
-                m_model.setText(r, c, typableText(cell).left(TagLimit));
+            m_texts.setText(r, c, QString(cell).remove(QLatin1Char('"')));
+            if (m_texts.fieldAt(c) == Tag)
+                m_texts.setText(r, c, typableText(cell).left(TagLimit));
             ++c;
         }
         ++r;

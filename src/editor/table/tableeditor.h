@@ -1,12 +1,20 @@
 #pragma once
 // The editing rules of the memory table, without widgets: what a key, a double click, the
-// editor strip or a clipboard command does to the grid's cells, and the commit/redraw between
-// the grid and the memory image. The grid widget translates events into these calls.
+// editor strip or a clipboard command does to the bank's cells (BankTexts), and the
+// commit/redraw between those cells and the memory image. The grid widget translates events
+// into these calls; MemoryTableModel shows the cells.
+//
+//   BankTexts texts;
+//   TableEditor editor(session, texts);
+//   editor.redraw();                          // the current bank into the cells
+//   editor.setSelection(selection);           // rows 1..100, data columns 1..N
+//   editor.enterFromTextBox("146.52");        // as Enter in the strip's text box
+//   editor.commit();                          // the cells into the image
 
-#include "core/frequencywrite.h"
-#include "memorytablemodel.h"
+#include "banktexts.h"
 
 #include "core/editorservices.h"
+#include "core/frequencywrite.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +30,12 @@ enum class ColumnKind { Text, OnOff, Mode, List };
 class TableEditor
 {
 public:
-    TableEditor(Session &session, MemoryTableModel &model);
+    TableEditor(Session &session, BankTexts &texts);
 
-    MemoryTableModel &model() { return m_model; }
+    BankTexts &texts() { return m_texts; }
+    const BankTexts &texts() const { return m_texts; }
     ColumnKind kindOf(int column) const;
-    Field fieldOf(int column) const { return m_model.fieldAt(column); }
+    Field fieldOf(int column) const { return m_texts.fieldAt(column); }
 
     // The selection; rows 1..100 and data columns 1..N as in GridSelection.
     void setSelection(const GridSelection &selection);
@@ -85,7 +94,7 @@ private:
     QList<int> selectedColumns() const; // 0-based
 
     Session &m_session;
-    MemoryTableModel &m_model;
+    BankTexts &m_texts;
     GridSelection m_selection;
     bool m_typing = false;
 };

@@ -76,7 +76,8 @@ QString sampleText(Field field)
 } // namespace
 
 MainWindow::MainWindow(Session &session, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_editor(session, m_model), m_documents(session, *this)
+    : QMainWindow(parent), m_session(session), m_model(m_texts), m_editor(session, m_texts),
+      m_documents(session, *this)
 {
     setObjectName(QStringLiteral("memtab"));
     setWindowTitle(QStringLiteral("Korvel for Uniden BC250/785/296/796/3300"));
@@ -87,7 +88,7 @@ MainWindow::MainWindow(Session &session, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_strip = new EditorStrip(session, m_editor, central);
-    m_grid = new MemoryGrid(m_editor, central);
+    m_grid = new MemoryGrid(m_editor, m_model, central);
     m_tabs = new QTabBar(central);
     m_tabs->setObjectName(QStringLiteral("bankTabs"));
     m_tabs->setExpanding(false);
@@ -205,7 +206,7 @@ void MainWindow::placeholder()
 
 void MainWindow::rebuildGridForFamily()
 {
-    m_model.setFamily(m_session.settings.family());
+    m_texts.setFamily(m_session.settings.family());
     m_model.setAlignment(m_session.settings.align);
     applyDefaultColumnWidths();
     redrawBank();
@@ -216,9 +217,9 @@ void MainWindow::applyDefaultColumnWidths()
 {
     const QFontMetrics fm(m_grid->font());
     // The Tag column takes the width the window has to spare.
-    m_grid->setStretchColumn(m_model.columnOf(Tag));
-    for (int c = 0; c < m_model.dataColumnCount(); ++c) {
-        const int width = fm.horizontalAdvance(sampleText(m_model.fieldAt(c)));
+    m_grid->setStretchColumn(m_texts.columnOf(Tag));
+    for (int c = 0; c < m_texts.dataColumnCount(); ++c) {
+        const int width = fm.horizontalAdvance(sampleText(m_texts.fieldAt(c)));
         m_grid->setUserColumnWidth(c, width);
     }
 }
@@ -226,14 +227,14 @@ void MainWindow::applyDefaultColumnWidths()
 QList<int> MainWindow::columnWidthsTwips() const
 {
     QList<int> twips;
-    for (int c = 0; c < m_model.dataColumnCount(); ++c)
+    for (int c = 0; c < m_texts.dataColumnCount(); ++c)
         twips << m_grid->userColumnWidth(c) * TwipsPerPixel;
     return twips;
 }
 
 void MainWindow::applyColumnWidthsTwips(const QList<int> &twips)
 {
-    for (int c = 0; c < twips.size() && c < m_model.dataColumnCount(); ++c)
+    for (int c = 0; c < twips.size() && c < m_texts.dataColumnCount(); ++c)
         m_grid->setUserColumnWidth(c, qMax(1, twips[c] / TwipsPerPixel));
 }
 
@@ -327,7 +328,7 @@ void MainWindow::selectWholeBank()
     all.anchorRow = 1;
     all.endRow = ChannelsPerBank;
     all.anchorColumn = 1;
-    all.endColumn = m_model.dataColumnCount();
+    all.endColumn = m_texts.dataColumnCount();
     m_grid->setGridSelection(all);
 }
 
@@ -336,9 +337,9 @@ void MainWindow::setCurrentBank(int bank)
     // The whole bank is selected and snapshotted before the grid shows another one.
     selectWholeBank();
     saveUndo();
-    m_model.clearCells();
+    m_texts.clearCells();
     m_session.currentBank = qBound(0, bank, int(DummyBank));
-    m_model.setBank(m_session.currentBank);
+    m_texts.setBank(m_session.currentBank);
     m_grid->home();
     redrawBank();
     m_grid->home();
@@ -399,7 +400,7 @@ void MainWindow::refreshModelCaption()
         name = m_session.settings.family() == 1 ? QStringLiteral("BC785D") : QStringLiteral("BC250D");
     m_scannerMenu->setTitle(QLatin1Char('&') + name);
     m_modelPanel->setText(name);
-    if (m_model.family() != m_session.settings.family() && !m_settingUp) {
+    if (m_texts.family() != m_session.settings.family() && !m_settingUp) {
         commitGrid();
         rebuildGridForFamily();
         // The other family's saved widths, so that shut-down does not overwrite them with the
@@ -419,7 +420,7 @@ void MainWindow::showFirstFrequencyInTextBox()
     // another channel) was current before the read.
     m_grid->home();
     m_strip->follow();
-    m_strip->textBox()->setText(m_model.textOf(0, Frequency));
+    m_strip->textBox()->setText(m_texts.textOf(0, Frequency));
 }
 
 void MainWindow::updateCaption()
@@ -496,7 +497,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseMove) {
         const int column = m_grid->columnAt(static_cast<QMouseEvent *>(event)->position().toPoint().x());
         if (column >= 0)
-            m_strip->showHelp(m_model.fieldAt(column));
+            m_strip->showHelp(m_texts.fieldAt(column));
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -137,6 +137,7 @@ private:
     void openRecent(QString path); // a copy: the menu rebuilt here deletes the caller's action
 
     Session &m_session;
+    BankTexts m_texts; // the cells of the shown bank; m_model shows them, m_editor edits them
     MemoryTableModel m_model;
     TableEditor m_editor;
     DocumentCommands m_documents;

@@ -3,7 +3,7 @@
 
 #include "mainwindow.h"
 
-#include "editor/table/clipboardtext.h"
+#include "editor/editing/bankemptystatus.h"
 #include "editor/dialogs/defaultdatadialog.h"
 #include "editor/table/editorstrip.h"
 #include "editor/table/frequencyentry.h"
@@ -127,7 +127,7 @@ void MainWindow::selectWholeRows()
 {
     GridSelection s = m_grid->gridSelection();
     s.anchorColumn = 1;
-    s.endColumn = m_model.dataColumnCount();
+    s.endColumn = m_texts.dataColumnCount();
     m_grid->setGridSelection(s);
 }
 
