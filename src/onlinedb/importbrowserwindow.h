@@ -1,50 +1,40 @@
 #pragma once
 // The import browser (FrmImportRR, "RadioReference WebService - build 36"): log in to the
 // database, narrow down country, state, county or agency and system, tick the frequencies,
-// sites and talk groups wanted, choose a bank and the naming options, and Import. Every
-// service call runs asynchronously; the window shows a busy pointer and stays usable, and
-// "Cancel" stops what is in flight.
+// sites and talk groups wanted, choose a bank and the naming options, and Import. The window
+// holds the widgets, its place and the options; an ImportBrowser (importbrowser.h) does the
+// work: every service call runs asynchronously, the window shows a busy pointer and stays
+// usable, and "Cancel" stops what is in flight. The trees and their selection lists are a
+// BrowserTreesWidget (browsertreeswidget.h).
 //
-// The five selection lists (ListView1..ListView5) mirror the trees row for row: ticking a
-// tree node ticks its rows and ticking a row ticks its node. The window's timers are its
-// children "Timer2" (auto-connect), "Timer5" (retry) and "Timer4" (counter).
+//     auto *w = new ImportBrowserWindow(session, services, keychain, sessionPasswords);
+//     w->show();
+//
+// The window's timers are its descendants "Timer2" (auto-connect), "Timer5" (retry) and
+// "Timer4" (counter).
 
-#include "bankbuilder.h"
-#include "browserselection.h"
-#include "onlinedbsettings.h"
-#include "rroperations.h"
-#include "soapclient.h"
+#include "importbrowser.h"
 
-#include <QHash>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace korvel {
 
+class BrowserTreesWidget;
 class EditorServices;
 class PasswordStore;
 class Session;
-
-// Passwords kept in memory for the program's run when no keychain can hold them.
-struct SessionPasswords
-{
-    QHash<QString, QString> byUser;
-};
 
 class ImportBrowserWindow : public QWidget
 {
@@ -69,20 +59,21 @@ public:
     using SiteListRow = BrowserSelection::SiteListRow;
     using GroupListRow = BrowserSelection::GroupListRow;
 
-    enum Mode { TrunkMode = 0, ConventionalMode = 1, AgencyMode = 2 };
+    using Mode = ImportBrowser::Mode;
 
-    SoapClient &client() { return m_client; }
-    bool loggedIn() const { return m_loggedIn; }
+    ImportBrowser &browser() { return *m_browser; }
+    SoapClient &client() { return m_browser->client(); }
+    bool loggedIn() const { return m_browser->loggedIn(); }
     QString statusText() const;
     QString counterText() const;
     // Runs Connect as the button does.
     void connectToService();
     // The texts the Copy To Clipboard button puts on the clipboard.
     QString clipboardText();
-    const QList<TalkgroupListRow> &talkgroupRows() const { return m_selection.talkgroups; }
-    const QList<ConvListRow> &conventionalRows() const { return m_selection.conventional; }
+    const QList<TalkgroupListRow> &talkgroupRows() const { return selection().talkgroups; }
+    const QList<ConvListRow> &conventionalRows() const { return selection().conventional; }
     // What the trees show and what is ticked.
-    const BrowserSelection &selection() const { return m_selection; }
+    const BrowserSelection &selection() const { return m_browser->selection(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -90,11 +81,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The widgets and their layout (importbrowserwindowlayout.cpp).
     void buildUi();
-    QWidget *buildListsPage();
-    void fillListWidgets();
-    void onListItemChanged(QTreeWidgetItem *item, int column);
-    void syncListChecks(QTreeWidgetItem *treeItem);
+    QLayout *buildLoginRow();
+    QLayout *buildCascade();
+    QWidget *buildTrunkInfoPage();
+    QWidget *buildImportPage();
+    QWidget *buildOptionsPage();
+    QWidget *buildServicePage();
+    QLayout *buildBottomRow();
+
+    // Wiring to the browser.
+    void wireBrowser();
+    void onStatesLoaded(const QList<ImportBrowser::Choice> &states);
+    void onStateLoaded(const QList<ImportBrowser::Choice> &counties, const ImportBrowser::Modes &offered,
+                       Mode openIn);
+    void onCountyLoaded(const ImportBrowser::Modes &offered);
+    void onTrunkInfoLoaded(const TrunkSystemInfo &info);
+    void onTreesLoaded();
+
     int twipsToPixelsX(int twips) const;
     int twipsToPixelsY(int twips) const;
     int pixelsToTwipsX(int px) const;
@@ -106,65 +111,27 @@ private:
     void setBusy(bool busy);
     void fillBankList();
     ImportOptions importOptions() const;
-    int mode() const;
-    void clearTrees();
-    void resetCounters();
+    Mode mode() const;
+    void uncheckModes();
+    void fillChoices(QComboBox *box, const QString &prompt, const QList<ImportBrowser::Choice> &choices);
 
     void onCountryChosen();
     void onStateChosen();
     void onCountyChosen();
     void onModeChosen(int mode);
     void onSystemChosen();
-    void buildConventionalTree(bool agency);
-    void fetchSubcats(int generation, QList<Category> *cats, int cat, int sub, std::function<void()> done);
-    void buildTrunkTrees();
-    void fillTrunkInfo();
-    void onItemChanged(QTreeWidgetItem *item, int column);
-    void setTreeChecked(QTreeWidget *tree, bool on);
-    void recount();
-    void transferSelection();
+    void passTicks();
     void doImport();
     void copyToClipboard();
-    void openPage(const QString &pathAndQuery);
+    void openPage(const QUrl &url);
     void viewCounty();
     void viewSystem();
-    void storePassword();
-    void retryTimerFired();
 
     Session &m_session;
-    EditorServices &m_services;
-    PasswordStore &m_passwords;
-    SessionPasswords &m_sessionPasswords;
     Environment m_env;
     BrowserSettings m_settings;
-    SoapClient m_client;
-    RrService m_service;
-    int m_generation = 0; // bumped by every new selection; late answers of older ones are dropped
-
-    bool m_loggedIn = false;
-    int m_attempts = 0;
-    int m_agencySource = 0;
-    bool m_updatingChecks = false;
-    bool m_keychainWarned = false;
-    QString m_plainHttpAccepted; // the http address the user agreed to send the password to
-
-    // Current database records.
-    LookupList m_flavors, m_types, m_voices, m_modes, m_tags;
-    QList<StateEntry> m_states;
-    StateRecord m_state;
-    AgencyRecord m_agency;
-    TrunkSystemRecord m_system;
-    int m_systemSid = 0;
-    QList<Site> m_sites;
-    QList<TalkgroupCategory> m_tgCats;
-    QList<SystemEntry> m_systemList;
-    QList<AgencyEntry> m_agencyList;
-
-    BrowserSelection m_selection; // the source shown, its lists and ticks
-
-    QTimer *m_autoConnect = nullptr; // Timer2
-    QTimer *m_retry = nullptr;       // Timer5
-    QTimer *m_counter = nullptr;     // Timer4
+    ImportBrowser *m_browser = nullptr;
+    BrowserTreesWidget *m_trees = nullptr;
 
     // Controls, named as the window names them.
     QLineEdit *m_user = nullptr;      // UNameTxt
@@ -184,15 +151,6 @@ private:
     QWidget *m_modeBox = nullptr;
     QRadioButton *m_typeOpt[3] = {};
     QButtonGroup *m_typeGroup = nullptr;
-    QTreeWidget *m_tv1 = nullptr;
-    QTreeWidget *m_tv2 = nullptr;
-    QWidget *m_tv2Area = nullptr;    // tv2 with its two buttons
-    QTreeWidget *m_listView[5] = {}; // ListView1..ListView5
-    QTabWidget *m_listTabs = nullptr;
-    QHash<QString, QTreeWidgetItem *> m_treeNodeByKey;  // TV1 and tv2
-    QHash<QString, QTreeWidgetItem *> m_listRowByKey;   // the five lists
-    QPushButton *m_selectAll1 = nullptr, *m_unselectAll1 = nullptr, *m_selectAll2 = nullptr, *m_unselectAll2 = nullptr;
-    QLabel *m_counterLabel = nullptr; // Label3
     QTabWidget *m_tabs = nullptr;
     QWidget *m_trunkFrame = nullptr;
     QLabel *m_infoType = nullptr, *m_infoFlavor = nullptr, *m_infoVoice = nullptr, *m_infoFleet = nullptr,

@@ -50,6 +50,13 @@ public:
     bool simulateNoKeychain = false;
 };
 
+// Passwords kept in memory for the program's run when no keychain can hold them (or the
+// user did not ask to remember one), by user name.
+struct SessionPasswords
+{
+    QHash<QString, QString> byUser;
+};
+
 // The message shown when no keychain service answers.
 QString noKeychainMessage();
 

@@ -4,9 +4,29 @@
 #include "core/prompter.h"
 #include "soapclient.h"
 
+#include <QHash>
 #include <memory>
 
 namespace korvel {
+
+namespace {
+
+// The scanner's fleet-map size code of a database block code.
+QString fleetmapSizeCode(const QString &block)
+{
+    static const QHash<QString, QString> codes{
+        {QStringLiteral("2"), QStringLiteral("0")},  {QStringLiteral("A"), QStringLiteral("1")},
+        {QStringLiteral("B"), QStringLiteral("2")},  {QStringLiteral("C"), QStringLiteral("3")},
+        {QStringLiteral("D"), QStringLiteral("4")},  {QStringLiteral("E"), QStringLiteral("5")},
+        {QStringLiteral("F"), QStringLiteral("6")},  {QStringLiteral("G"), QStringLiteral("7")},
+        {QStringLiteral("H"), QStringLiteral("8")},  {QStringLiteral("I"), QStringLiteral("9")},
+        {QStringLiteral("J"), QStringLiteral("10")}, {QStringLiteral("K"), QStringLiteral("11")},
+        {QStringLiteral("M"), QStringLiteral("12")}, {QStringLiteral("O"), QStringLiteral("13")},
+        {QStringLiteral("Q"), QStringLiteral("14")}};
+    return codes.value(block);
+}
+
+} // namespace
 
 TrunkSystemKind trunkKindOf(const TrunkSystemRecord &system, const LookupList &types, const LookupList &flavors)
 {
@@ -15,6 +35,37 @@ TrunkSystemKind trunkKindOf(const TrunkSystemRecord &system, const LookupList &t
     kind.flavor = lookupDescr(flavors, system.sType, system.sFlavor);
     kind.bandplan = system.bandplan;
     return kind;
+}
+
+TrunkSystemInfo trunkSystemInfo(const TrunkSystemRecord &system, const LookupList &types, const LookupList &flavors,
+                                const LookupList &voices)
+{
+    const TrunkSystemKind kind = trunkKindOf(system, types, flavors);
+    TrunkSystemInfo info;
+    info.type = kind.type;
+    info.flavor = kind.flavor;
+    info.voice = lookupDescr(voices, system.sType, system.sVoice);
+    if (system.hasFleetmap) {
+        QStringList blocks, sizes;
+        for (const QString &b : system.fleetmap) {
+            blocks << b;
+            sizes << fleetmapSizeCode(b);
+        }
+        info.fleetmap = blocks.join(QLatin1Char('-'));
+        info.sizeCodes = sizes.join(QLatin1Char(' '));
+    } else {
+        info.fleetmap = QStringLiteral(" - - - - - - - - ");
+    }
+    info.lastUpdated = system.lastUpdated;
+    const SysidEntry first = system.sysid.value(0);
+    info.sysid = first.sysid + QStringLiteral("  ") + first.ct + QStringLiteral("  ") + first.wacn;
+    info.latLon = QStringLiteral("%1 / %2").arg(system.lat).arg(system.lon);
+    QStringList plan;
+    for (const BandPlanEntry &b : system.bandplan)
+        plan << b.base + QStringLiteral(" / ") + b.offset + QStringLiteral(" / ") + b.spacing;
+    info.bandplan = plan.join(QLatin1Char('\n'));
+    info.band = kind.bandLabel();
+    return info;
 }
 
 QList<SiteFrequencyRow> siteFrequencyRows(const QList<Site> &sites)

@@ -16,6 +16,21 @@ class Prompter;
 
 // The system's kind as the browser's information panel shows it.
 TrunkSystemKind trunkKindOf(const TrunkSystemRecord &system, const LookupList &types, const LookupList &flavors);
+
+// The texts of the browser's "Trunking Information" panel for a system.
+struct TrunkSystemInfo
+{
+    QString type, flavor, voice;
+    QString fleetmap;  // the eight blocks "A-B-…", or " - - - - - - - - " without a fleet map
+    QString sizeCodes; // the scanner's size code of each block, blank-separated
+    QString lastUpdated;
+    QString sysid;     // the first system ID: sysid, ct and wacn
+    QString latLon;
+    QString bandplan;  // "base / offset / step", one line per entry
+    QString band;      // "VHF", "UHF" or ""
+};
+TrunkSystemInfo trunkSystemInfo(const TrunkSystemRecord &system, const LookupList &types, const LookupList &flavors,
+                                const LookupList &voices);
 QList<SiteFrequencyRow> siteFrequencyRows(const QList<Site> &sites);
 // Talk groups of each category whose tgCid is the category's, in category order.
 QList<TalkgroupRow> talkgroupRows(const QList<TalkgroupCategory> &cats);
