@@ -42,7 +42,7 @@ QString frequencyLine(const RrFrequency &fr, const LookupList &modes)
            + cleanDisplayText(fr.descr);
 }
 
-BrowserSelection::TreeNode node(const QString &key, const QString &text)
+BrowserSelection::TreeNode treeNode(const QString &key, const QString &text)
 {
     BrowserSelection::TreeNode n;
     n.key = key;
@@ -98,19 +98,19 @@ void BrowserSelection::showTrunkSystem(int sid, const TrunkSystemRecord &system)
 void BrowserSelection::fillTrunkSystem(const QList<Site> &systemSites, const QList<TalkgroupCategory> &cats)
 {
     m_sites = systemSites;
-    TreeNode sitesRoot = node(QStringLiteral("sites"), QStringLiteral("Sites: %1").arg(m_sites.size()));
+    TreeNode sitesRoot = treeNode(QStringLiteral("sites"), QStringLiteral("Sites: %1").arg(m_sites.size()));
     sitesRoot.expanded = true;
     for (int i = 0; i < m_sites.size(); ++i) {
         const Site &s = m_sites[i];
         const QString siteKey = QStringLiteral("site-s%1").arg(i + 1);
-        TreeNode siteNode = node(siteKey, s.siteDescr + QStringLiteral("  Channels: ")
+        TreeNode siteNode = treeNode(siteKey, s.siteDescr + QStringLiteral("  Channels: ")
                                               + QStringLiteral("%1").arg(s.siteFreqs.size(), 2, 10, QLatin1Char('0'))
                                               + QStringLiteral("  ") + s.siteNotes);
         sites.append({siteKey, false, s.siteDescr, s.siteId});
         for (int j = 0; j < s.siteFreqs.size(); ++j) {
             const SiteFrequency &f = s.siteFreqs[j];
             const QString key = QStringLiteral("sf-s%1d%2").arg(i + 1).arg(j + 1);
-            siteNode.children.append(node(key, QStringLiteral("Frequency: ") + padRight(frequencyText(f.freq), 11)
+            siteNode.children.append(treeNode(key, QStringLiteral("Frequency: ") + padRight(frequencyText(f.freq), 11)
                                                    + QStringLiteral("  LCN: ") + QString::number(f.lcn)
                                                    + QStringLiteral("   / ") + f.use));
             siteFreqs.append({key, false, s.siteDescr, frequencyText(f.freq), f.lcn, f.use, i});
@@ -122,19 +122,19 @@ void BrowserSelection::fillTrunkSystem(const QList<Site> &systemSites, const QLi
     int total = 0;
     for (const TalkgroupCategory &c : cats)
         total += int(c.talkgroups.size());
-    TreeNode tgRoot = node(QStringLiteral("tgroot"), QStringLiteral("TalkGroups: %1").arg(total));
+    TreeNode tgRoot = treeNode(QStringLiteral("tgroot"), QStringLiteral("TalkGroups: %1").arg(total));
     tgRoot.expanded = true;
     for (int i = 0; i < cats.size(); ++i) {
         const TalkgroupCategory &c = cats[i];
         const QString catKey = QStringLiteral("tgc-s%1").arg(i + 1);
-        TreeNode catNode = node(catKey, c.tgCname);
+        TreeNode catNode = treeNode(catKey, c.tgCname);
         for (int j = 0; j < c.talkgroups.size(); ++j) {
             const Talkgroup &t = c.talkgroups[j];
             if (t.tgCid != c.tgCid)
                 continue;
             const QString key = QStringLiteral("tgr-s%1d%2").arg(i + 1).arg(j + 1);
             const QString descr = cleanDisplayText(t.tgDescr), alpha = cleanDisplayText(t.tgAlpha);
-            catNode.children.append(node(key, QStringLiteral("ID: ") + padRight(QString::number(t.tgDec), 5)
+            catNode.children.append(treeNode(key, QStringLiteral("ID: ") + padRight(QString::number(t.tgDec), 5)
                                                   + QStringLiteral("  [") + centred(alpha, 12) + QStringLiteral("]  ")
                                                   + descr));
             talkgroups.append({key, false, QString::number(t.tgDec), descr, alpha, c.tgCname, t.tgSubfleet});
@@ -178,17 +178,17 @@ void BrowserSelection::buildConventionalRows(const LookupList &modes)
 {
     for (int c = 0; c < m_cats.size(); ++c) {
         const Category &cat = m_cats[c];
-        TreeNode catNode = node(QStringLiteral("cat-s%1").arg(c + 1), cat.cName);
+        TreeNode catNode = treeNode(QStringLiteral("cat-s%1").arg(c + 1), cat.cName);
         for (int s = 0; s < cat.subcats.size(); ++s) {
             const Subcategory &sub = cat.subcats[s];
             const int n = int(sub.freqs.size());
-            TreeNode subNode = node(QStringLiteral("sub-s%1d%2").arg(c + 1).arg(s + 1), sub.scName);
+            TreeNode subNode = treeNode(QStringLiteral("sub-s%1d%2").arg(c + 1).arg(s + 1), sub.scName);
             if (n > 0)
                 subNode.text += QStringLiteral(" / ") + QString::number(n)
                                 + (n == 1 ? QStringLiteral(" Frequency") : QStringLiteral(" Frequencies"));
             for (int f = 0; f < n; ++f) {
                 const RrFrequency &fr = sub.freqs[f];
-                subNode.children.append(node(frequencyKey(c, s, f), frequencyLine(fr, modes)));
+                subNode.children.append(treeNode(frequencyKey(c, s, f), frequencyLine(fr, modes)));
                 conventional.append({frequencyKey(c, s, f), false, frequencyText(fr.out), cleanDisplayText(fr.descr),
                                      cleanDisplayText(fr.alpha), fr.tone, cat.cName + QLatin1Char('/') + sub.scName,
                                      sub.scName, fr.callsign});

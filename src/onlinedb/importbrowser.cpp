@@ -60,6 +60,8 @@ ImportBrowser::ImportBrowser(Session &session, EditorServices &services, Passwor
 
 ImportBrowser::~ImportBrowser()
 {
+    // Whatever is still in flight ends unheard.
+    ++m_generation;
     m_client.cancel();
 }
 

@@ -14,9 +14,9 @@
 //
 //     ImportBrowser browser(session, services, keychain, sessionPasswords, settings, {});
 //     connect(&browser, &ImportBrowser::statusChanged, status, &QLabel::setText);
-//     connect(&browser, &ImportBrowser::lookupListsLoaded, [&] { browser.chooseCountry(1, "USA"); });
+//     connect(&browser, &ImportBrowser::lookupListsLoaded, [&] { browser.chooseCountry(1, usa); });
 //     connect(&browser, &ImportBrowser::statesLoaded, [&](const auto &states) { ... });
-//     browser.setUser(QStringLiteral("user"));
+//     browser.setUser(user);
 //     browser.setPassword(password);
 //     browser.connectToService();
 //

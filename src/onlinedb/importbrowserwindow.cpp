@@ -59,7 +59,7 @@ ImportBrowserWindow::~ImportBrowserWindow()
     // What is still in flight ends while the window is whole; the browser then goes
     // without telling it.
     m_browser->client().cancel();
-    disconnect(m_browser, nullptr, this, nullptr);
+    m_browser->disconnect();
 }
 
 void ImportBrowserWindow::wireBrowser()

@@ -1,865 +1,328 @@
-// The import browser driven through its real widgets against the loopback service: connect,
-// the country -> state -> county -> system cascade, ticking in the trees and in the five
-// selection lists, Import into a bank (trunk systems, counties, agencies), the site
-// questions, the connect retry ladder on the window's own timers, the window's place and
-// width, the clipboard, the password's home; and the FCC lookup window.
+// The import browser without its window, against the loopback service: the login chain and
+// where it stops, answers of an older choice dropped, the subcategories fetched one by one
+// (the county's once), and what Import does with a trunk system's sites.
 
 #include "fakeservice.h"
+#include "recordingservices.h"
 
-#include "core/editorservices.h"
 #include "core/memoryimage.h"
-#include "onlinedb/fcclookupdialog.h"
-#include "onlinedb/importbrowserwindow.h"
-#include "onlinedb/onlinedbsettings.h"
+#include "onlinedb/importbrowser.h"
 #include "onlinedb/passwordstore.h"
 #include "support/testenv.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSettings>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QRegularExpression>
-#include <QTest>
-#include <QUrlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace korvel;
 using namespace korvel::test;
 
 namespace {
 
-class RecordingServices : public EditorServices
-{
-public:
-    void commitGrid() override { ++commits; }
-    void redrawBank() override { ++redraws; }
-    void saveUndo() override {}
-    void markModified() override { ++modified; }
-    int currentBank() const override { return 0; }
-    void setCurrentBank(int) override {}
-    GridSelection selection() const override { return {}; }
-    void setSelection(const GridSelection &) override {}
-    void setProgress(int) override {}
-    void refreshBankCaptions() override { ++captions; }
-    void refreshModelCaption() override {}
-    int commits = 0, redraws = 0, modified = 0, captions = 0;
-};
+constexpr const char *LogicPassword = "L0gic&Pw";
 
-const char *Password = "Brows3r&Pw";
-
-class ImportBrowserTest : public ::testing::Test
+// One browser on its own folders, service and password store, recording what it tells.
+struct BrowserRig
 {
-protected:
-    ImportBrowserTest()
+    BrowserRig()
     {
         fake.serveCaptures();
-        BrowserSettings s;
-        s.endpoint = fake.endpoint();
-        s.user = QStringLiteral("user");
-        s.save(env.session.paths);
-        environment.cacheFolder = data.filePath(QStringLiteral("vandrelsoap/KORVEL"));
-        environment.logFolder = data.filePath(QStringLiteral("docs"));
-        environment.openUrl = [this](const QUrl &u) { opened.append(u); };
+        settings.endpoint = fake.endpoint();
+        browser = std::make_unique<ImportBrowser>(
+            env.session, services, store, sessionPasswords, settings,
+            ImportBrowser::Folders{data.filePath(QStringLiteral("cache")), data.filePath(QStringLiteral("docs"))});
+        ImportBrowser *b = browser.get();
+        QObject::connect(b, &ImportBrowser::statusChanged, [this](const QString &t) { statuses << t; });
+        QObject::connect(b, &ImportBrowser::progressChanged, [this](int p) { progress << p; });
+        auto record = [this, b](auto signal, const char *name) {
+            QObject::connect(b, signal, [this, name] { events << QString::fromLatin1(name); });
+        };
+        record(&ImportBrowser::loggedInAs, "loggedIn");
+        record(&ImportBrowser::lookupListsLoaded, "lookups");
+        record(&ImportBrowser::statesLoaded, "states");
+        record(&ImportBrowser::stateLoaded, "state");
+        record(&ImportBrowser::countyLoaded, "county");
+        record(&ImportBrowser::trunkInfoLoaded, "trunkInfo");
+        record(&ImportBrowser::treesLoaded, "trees");
+        record(&ImportBrowser::imported, "imported");
+        browser->setUser(QStringLiteral("user"));
+        browser->setPassword(QString::fromLatin1(LogicPassword));
     }
 
-    // The windows go with the test: a closed one waits for an event loop that never comes
-    // back, and must not outlive the services, store and session it was given.
-    ~ImportBrowserTest() override
+    QStringList operations() const
     {
-        for (const QPointer<ImportBrowserWindow> &w : windows)
-            delete w.data();
+        QStringList out;
+        for (const HttpRequest &r : fake.requests)
+            if (r.method == "POST")
+                out << r.operation();
+        return out;
     }
 
-    ImportBrowserWindow *open()
+    // Connect, and wait until the lookup lists are in.
+    bool logIn()
     {
-        auto *w = new ImportBrowserWindow(env.session, services, store, sessionPasswords, environment);
-        windows.append(w);
-        w->show();
-        return w;
+        browser->connectToService();
+        return waitUntil([&] { return events.contains(QStringLiteral("lookups")); });
     }
 
-    template <typename T> static T *child(QWidget *w, const char *name)
+    // Waits for the answer of the last choice and for nothing else to be in flight.
+    bool settle(const QString &event)
     {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        return waitUntil([&] { return events.contains(event) && !browser->client().isBusy(); })
+               && waitUntil([&] { return !browser->client().isBusy(); });
     }
 
-    static QTreeWidget *listView(QWidget *w, int n)
-    {
-        return child<QTreeWidget>(w, QStringLiteral("ListView%1").arg(n).toLatin1().constData());
-    }
-
-    static int tickedRows(QTreeWidget *list)
-    {
-        int n = 0;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            n += list->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
-        return n;
-    }
-
-    // The window's timers are driven by hand: a stopped timer's time-out is delivered at once.
-    static void fire(QTimer *timer)
-    {
-        ASSERT_NE(timer, nullptr);
-        timer->stop();
-        QMetaObject::invokeMethod(timer, "timeout");
-    }
-
-    int shownCount(const QString &text) const { return int(env.prompter.texts().count(text)); }
-
-    static void choose(QComboBox *box, int data)
-    {
-        const int i = box->findData(data);
-        ASSERT_GE(i, 0) << data;
-        box->setCurrentIndex(i);
-        Q_EMIT box->activated(i);
-    }
-
-    // Connect and walk to Iowa / Linn.
-    void connectAndChooseCounty(ImportBrowserWindow *w)
-    {
-        child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
-        child<QPushButton>(w, "LogInBtn")->click();
-        auto *state = child<QComboBox>(w, "CboState");
-        ASSERT_TRUE(waitUntil([&] { return state->count() > 1; }));
-        EXPECT_EQ(state->itemText(0), QStringLiteral(">>>  Select State <<<"));
-        EXPECT_TRUE(w->loggedIn());
-        choose(state, 19);
-        auto *county = child<QComboBox>(w, "CboCounty");
-        ASSERT_TRUE(waitUntil([&] { return county->count() > 1; }));
-        EXPECT_EQ(w->statusText(), QStringLiteral("Please select County or Agency"));
-        // Iowa has agencies: "Agencies" is chosen by itself.
-        EXPECT_TRUE(child<QRadioButton>(w, "TypeOpt2")->isChecked());
-        choose(county, 841);
-        ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done"); }));
-        EXPECT_TRUE(child<QRadioButton>(w, "TypeOpt0")->isEnabled());
-        ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done"); })) << w->statusText().toStdString() << " | " << env.prompter.texts().join(QLatin1Char('|')).toStdString();
-    }
-
+    // What the browser tells outlives it.
+    QStringList statuses, events;
+    QList<int> progress;
     TestEnv env;
     QTemporaryDir data;
     FakeService fake;
     RecordingServices services;
     MemoryPasswordStore store;
     SessionPasswords sessionPasswords;
-    ImportBrowserWindow::Environment environment;
-    QList<QUrl> opened;
-    QList<QPointer<ImportBrowserWindow>> windows;
+    BrowserSettings settings;
+    std::unique_ptr<ImportBrowser> browser;
 };
 
-TEST_F(ImportBrowserTest, ConnectBrowseToATrunkSystemTickAndImport)
+// The keys of a node and everything below it.
+QSet<QString> keysUnder(const BrowserSelection::TreeNode &node)
 {
-    ImportBrowserWindow *w = open();
-    connectAndChooseCounty(w);
-
-    child<QRadioButton>(w, "TypeOpt0")->click();
-    auto *system = child<QComboBox>(w, "CboSystem");
-    EXPECT_EQ(system->itemText(0), QStringLiteral("   >>> Select <<<"));
-    EXPECT_EQ(system->itemText(system->findData(6673)), QStringLiteral("Project 25 / SARA Network"));
-    choose(system, 6673);
-    // The window keeps answering while the 64 talk-group categories are fetched.
-    ASSERT_TRUE(waitUntil([&] { return w->statusText().startsWith(QStringLiteral("Wait retrieving data from database")); }));
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done..."); }, 60000));
-    EXPECT_EQ(child<QLabel>(w, "infoType")->text(), QStringLiteral("Project 25"));
-    EXPECT_EQ(child<QLabel>(w, "infoFlavor")->text(), QStringLiteral("Phase II"));
-    EXPECT_EQ(child<QLabel>(w, "infoFleet")->text(), QStringLiteral(" - - - - - - - - "));
-    auto *tv1 = child<QTreeWidget>(w, "TV1");
-    auto *tv2 = child<QTreeWidget>(w, "tv2");
-    EXPECT_TRUE(tv2->isVisible());
-    EXPECT_LT(tv1->width(), w->width() / 2); // side by side
-    ASSERT_EQ(tv1->topLevelItemCount(), 1);
-    EXPECT_EQ(tv1->topLevelItem(0)->text(0), QStringLiteral("Sites: 35"));
-    EXPECT_EQ(w->talkgroupRows().size(), 1793);
-
-    // Tick one category in tv2: its leaves follow, and the counter shows them a second later.
-    QTreeWidgetItem *root = tv2->topLevelItem(0);
-    QTreeWidgetItem *cat = root->child(0);
-    cat->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(cat->child(0)->checkState(0), Qt::Checked);
-    ASSERT_TRUE(waitUntil([&] { return w->counterText() == QStringLiteral("%1 / 1793").arg(cat->childCount()); }, 3000));
-
-    // The lists mirror the trees row for row.
-    EXPECT_EQ(listView(w, 1)->topLevelItemCount(), 1793);
-    EXPECT_EQ(listView(w, 4)->topLevelItemCount(), 35);
-    EXPECT_EQ(listView(w, 5)->topLevelItemCount(), 64);
-    EXPECT_EQ(tickedRows(listView(w, 1)), cat->childCount());
-    EXPECT_EQ(listView(w, 3)->topLevelItemCount(), 0);
-
-    child<QPushButton>(w, "selectAll1")->click();
-    child<QPushButton>(w, "selectAll2")->click();
-    EXPECT_EQ(tickedRows(listView(w, 4)), 35);
-    EXPECT_EQ(tickedRows(listView(w, 2)), listView(w, 2)->topLevelItemCount());
-    child<QComboBox>(w, "Combo7")->setCurrentIndex(3);
-    child<QPushButton>(w, "Command2")->click();
-    // Many sites of a P25 system bring no LCN warning: that one is for EDACS and LTR.
-    for (const auto &shown : env.prompter.shown)
-        EXPECT_NE(shown.title, QStringLiteral("Edacs/LTR LCN warning"));
-    EXPECT_TRUE(env.prompter.texts().contains(QStringLiteral(
-        "WARNING: You are importing more than 100 trunk id's but your scanner can only store 100 TG id's per system!")));
-    const MemoryImage &image = env.session.image;
-    EXPECT_EQ(image.trunkType[3], QStringLiteral("1"));
-    EXPECT_EQ(image.bankTags[3], QStringLiteral("SARANetwork"));
-    EXPECT_EQ(image.at(3, 1, Trunk), QStringLiteral("1"));
-    EXPECT_FALSE(image.isEmptyChannel(3, 50));
-    EXPECT_FALSE(image.idEntries[3][99][0].isEmpty());
-    EXPECT_TRUE(env.session.doc.modified);
-    EXPECT_EQ(services.commits, 1);
-    ASSERT_TRUE(waitUntil([&] { return services.redraws == 1; }));
-    EXPECT_EQ(child<QComboBox>(w, "Combo7")->itemText(3), QStringLiteral("Bank 4: SARANetwork"));
-
-    // The clipboard text in trunk mode is the talk-group list.
-    const QStringList lines = w->clipboardText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.value(0), QStringLiteral("#\tTalkgroup:\tDescription:\tDisplay:\tGroup:\tSubfleet:\t"));
-    EXPECT_EQ(lines.size(), 1 + 1793);
-
-    child<QPushButton>(w, "viewSystem")->click();
-    EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://www.radioreference.com/modules.php?name=TRSDB&sid=6673")));
-
-    if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS"))
-        w->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QStringLiteral("/importbrowser.png"));
-    w->close();
-}
-
-TEST_F(ImportBrowserTest, ConventionalTreeIsReusedAndTheBankQuestionGuardsData)
-{
-    env.session.image.at(0, 2, Frequency) = QStringLiteral("0162.5500");
-    ImportBrowserWindow *w = open();
-    connectAndChooseCounty(w);
-    child<QRadioButton>(w, "TypeOpt1")->click();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done."); }, 30000));
-    const qsizetype calls = fake.calls(QStringLiteral("getSubcatFreqs")).size();
-    EXPECT_GT(calls, 0);
-    EXPECT_EQ(w->conventionalRows().size(), 5 * calls);
-    ASSERT_TRUE(waitUntil([&] { return w->counterText() == QStringLiteral("0 / %1").arg(5 * calls); }, 3000));
-
-    // Trunk mode and back: the tree is rebuilt without asking the service again.
-    child<QRadioButton>(w, "TypeOpt0")->click();
-    EXPECT_EQ(w->counterText(), QStringLiteral("0 / 0"));
-    child<QRadioButton>(w, "TypeOpt1")->click();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done."); }));
-    EXPECT_EQ(fake.calls(QStringLiteral("getSubcatFreqs")).size(), calls);
-
-    auto *tv1 = child<QTreeWidget>(w, "TV1");
-    QTreeWidgetItem *sub = tv1->topLevelItem(0)->child(0);
-    EXPECT_TRUE(sub->text(0).endsWith(QStringLiteral(" / 5 Frequencies")));
-    QStringList leaves;
-    for (int i = 0; i < sub->childCount(); ++i)
-        leaves << sub->child(i)->text(0);
-    EXPECT_TRUE(leaves.contains(QStringLiteral("154.43") + QString(9, QLatin1Char(' ')) + QStringLiteral("FM  CT: 156.7 PL  [FIRE DISP N]  / Fire Dispatch; North")))
-        << leaves.join(QLatin1Char('|')).toStdString();
-
-    // Bank 1 holds data: "No" leaves it alone, "Yes" imports around the occupied channel.
-    child<QPushButton>(w, "selectAll1")->click();
-    env.prompter.answer(Prompter::No);
-    child<QPushButton>(w, "Command2")->click();
-    EXPECT_TRUE(env.session.image.isEmptyChannel(0, 1));
-    EXPECT_EQ(env.prompter.shown.last().title, QStringLiteral("Warning"));
-    env.prompter.answer(Prompter::Yes);
-    child<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(env.session.image.at(0, 1, Frequency), QStringLiteral("0154.4300"));
-    EXPECT_EQ(env.session.image.at(0, 2, Frequency), QStringLiteral("0162.5500"));
-    EXPECT_EQ(env.session.image.at(0, 3, Frequency), QStringLiteral("0155.1300"));
-    EXPECT_EQ(env.session.image.bankTags[0], QStringLiteral("Linn"));
-
-    child<QPushButton>(w, "viewCounty")->click();
-    EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://www.radioreference.com/modules.php?name=RR&ctid=841")));
-    // A double-click on the "County:" label opens the same page.
-    QTest::mouseDClick(child<QLabel>(w, "countyLabel"), Qt::LeftButton);
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[1], opened[0]);
-    w->close();
-}
-
-TEST_F(ImportBrowserTest, PasswordStaysOutOfFilesAndWithoutAKeychainLivesForTheSession)
-{
-    store.simulateNoKeychain = true;
-    ImportBrowserWindow *w = open();
-    child<QCheckBox>(w, "Check10")->setChecked(true); // debug: the logs are written
-    connectAndChooseCounty(w);
-    EXPECT_TRUE(env.prompter.texts().contains(noKeychainMessage() + QStringLiteral("\n(No keychain service available)")));
-    w->close();
-    EXPECT_TRUE(sessionPasswords.byUser.value(QStringLiteral("user")) == QString::fromLatin1(Password));
-
-    // Nothing under the program, settings, cache or log folders holds the password.
-    int files = 0;
-    for (const QString &root : {env.homeDir.path(), env.configDir.path(), data.path()}) {
-        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray content = f.readAll();
-            ++files;
-            EXPECT_FALSE(content.contains(Password)) << it.filePath().toStdString();
-            EXPECT_FALSE(content.contains(QString::fromLatin1(Password).toHtmlEscaped().toLatin1()));
-        }
-    }
-    EXPECT_GE(files, 3);
-    const BrowserSettings saved = BrowserSettings::load(env.session.paths);
-    EXPECT_EQ(saved.user, QStringLiteral("user"));
-    EXPECT_TRUE(saved.debug);
-
-    // Reopening in the same run takes the session's password and connects by itself.
-    env.prompter.shown.clear();
-    const qsizetype before = fake.calls(QStringLiteral("getUserData")).size();
-    ImportBrowserWindow *again = open();
-    EXPECT_EQ(child<QLineEdit>(again, "UPassTxt")->text(), QString::fromLatin1(Password));
-    ASSERT_TRUE(waitUntil([&] { return again->loggedIn(); }, 5000));
-    EXPECT_EQ(fake.calls(QStringLiteral("getUserData")).size(), before + 1);
-    EXPECT_TRUE(env.prompter.texts().contains(QStringLiteral("Warning running debug mode!")));
-    // Unticking "debug" deletes the log and says so.
-    const QString log = data.filePath(QStringLiteral("docs/soaplog.txt"));
-    EXPECT_TRUE(QFile::exists(log));
-    child<QCheckBox>(again, "Check10")->setChecked(false);
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("Log file deleted."));
-    EXPECT_FALSE(QFile::exists(log));
-    again->close();
-}
-
-TEST_F(ImportBrowserTest, StateWithoutSystemsAndAgenciesLeavesTheModesOff)
-{
-    QByteArray state = FakeService::readFixture(QStringLiteral("dsdneo_state_info.xml"));
-    for (const char *list : {"trsList", "agencyList"}) {
-        const QRegularExpression re(QStringLiteral("<%1 [^>]*>.*?</%1>").arg(QLatin1String(list)),
-                                    QRegularExpression::DotMatchesEverythingOption);
-        const QString text = QString::fromUtf8(state);
-        ASSERT_TRUE(re.match(text).hasMatch()) << list;
-        state = QString(text).replace(re, QStringLiteral("<%1 xsi:nil=\"true\"/>").arg(QLatin1String(list))).toUtf8();
-    }
-    fake.answerWith(QStringLiteral("getStateInfo"), state);
-    ImportBrowserWindow *w = open();
-    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
-    child<QPushButton>(w, "LogInBtn")->click();
-    auto *states = child<QComboBox>(w, "CboState");
-    ASSERT_TRUE(waitUntil([&] { return states->count() > 1; }));
-    choose(states, 19);
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Please select County or Agency"); }));
-    for (const char *name : {"TypeOpt0", "TypeOpt1", "TypeOpt2"}) {
-        EXPECT_FALSE(child<QRadioButton>(w, name)->isEnabled()) << name;
-        EXPECT_FALSE(child<QRadioButton>(w, name)->isChecked()) << name;
-    }
-    EXPECT_GT(child<QComboBox>(w, "CboCounty")->count(), 1);
-    EXPECT_EQ(child<QComboBox>(w, "CboSystem")->count(), 0);
-    w->close();
-}
-
-TEST_F(ImportBrowserTest, ConnectNeedsUserAndPassword)
-{
-    ImportBrowserWindow *w = open();
-    child<QPushButton>(w, "LogInBtn")->click();
-    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("Please enter your radioreference.com password.")});
-    child<QLineEdit>(w, "UNameTxt")->clear();
-    child<QPushButton>(w, "LogInBtn")->click();
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("Please enter your radioreference.com username."));
-    EXPECT_TRUE(fake.requests.isEmpty());
-    w->close();
-}
-
-TEST(FccLookup, GoOpensTheEncodedSearchAndTheStateIsRemembered)
-{
-    TestEnv env;
-    QList<QUrl> opened;
-    auto *dialog = new FccLookupDialog(env.session.paths, [&](const QUrl &u) { opened.append(u); });
-    dialog->show();
-    auto *states = dialog->findChild<QComboBox *>(QStringLiteral("Combo1"));
-    auto *freq = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
-    ASSERT_TRUE(states && freq);
-    EXPECT_EQ(states->currentText(), QStringLiteral("AR"));
-    dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-    EXPECT_TRUE(opened.isEmpty());
-
-    states->setCurrentIndex(states->findText(QStringLiteral("pa")));
-    freq->setText(QStringLiteral("154.43&state=NY #x+y"));
-    dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-    ASSERT_EQ(opened.size(), 1);
-    const QUrl url = opened[0];
-    EXPECT_EQ(url.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(url.host(), QStringLiteral("gullfoss2.fcc.gov"));
-    EXPECT_EQ(url.path(), QStringLiteral("/cgi-bin/ws.exe/genmen/uls/freq_st_res.hts"));
-    const QUrlQuery q(url);
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("db_id")), QStringLiteral("19"));
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded), QStringLiteral("pa"));
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("freq"), QUrl::FullyDecoded), QStringLiteral("154.43&state=NY #x+y"));
-    EXPECT_EQ(q.allQueryItemValues(QStringLiteral("state")).size(), 1);
-    EXPECT_FALSE(url.hasFragment());
-    if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS"))
-        dialog->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QStringLiteral("/fcclookup.png"));
-    dialog->close();
-
-    auto *reopened = new FccLookupDialog(env.session.paths, [&](const QUrl &u) { opened.append(u); });
-    EXPECT_EQ(reopened->findChild<QComboBox *>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("pa"));
-    reopened->close();
-}
-
-namespace {
-
-// The county capture with its first trunk system (an LTR one without a capture of its own)
-// turned into the captured two-site EDACS system.
-QByteArray countyWithEdacs()
-{
-    QByteArray county = FakeService::readFixture(QStringLiteral("dsdneo_county_info.xml"));
-    const QByteArray ltr = "<sid xsi:type=\"xsd:int\">2583</sid><sName xsi:type=\"xsd:string\">Graybill Electronics "
-                           "(LTR)</sName><sType xsi:type=\"xsd:int\">3</sType>";
-    const QByteArray edacs = "<sid xsi:type=\"xsd:int\">220</sid><sName xsi:type=\"xsd:string\">Hillsborough County "
-                             "(EDACS)</sName><sType xsi:type=\"xsd:int\">2</sType>";
-    EXPECT_TRUE(county.contains(ltr));
-    return county.replace(ltr, edacs);
-}
-
-QTreeWidgetItem *rowWithText(QTreeWidget *list, int column, const QString &text)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(column) == text)
-            return list->topLevelItem(i);
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return nullptr;
+    QSet<QString> keys{node.key};
+    for (const BrowserSelection::TreeNode &child : node.children)
+        keys += keysUnder(child);
+    return keys;
 }
 
 } // namespace
 
-TEST_F(ImportBrowserTest, EdacsSitesAreTickedFromTheListsAndSeveralBringTheLcnWarning)
+TEST(ImportBrowser, LoginChainRunsInOrderOrStopsWhereItMust)
 {
-    fake.answerWith(QStringLiteral("getCountyInfo"), countyWithEdacs());
-    ImportBrowserWindow *w = open();
-    connectAndChooseCounty(w);
-    child<QRadioButton>(w, "TypeOpt0")->click();
-    auto *system = child<QComboBox>(w, "CboSystem");
-    EXPECT_EQ(system->itemText(system->findData(220)), QStringLiteral("Edacs / Hillsborough County (EDACS)"));
-    choose(system, 220);
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done..."); }, 30000));
-
-    // All five lists sit on the "Selection Lists" page, one tab each.
-    auto *tabs = child<QTabWidget>(w, "tabs");
-    auto *listTabs = child<QTabWidget>(w, "listTabs");
-    tabs->setCurrentWidget(listTabs);
-    for (int n = 1; n <= 5; ++n) {
-        QTreeWidget *list = listView(w, n);
-        listTabs->setCurrentWidget(list);
-        EXPECT_TRUE(list->isVisible()) << n;
-        if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS"))
-            w->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QStringLiteral("/importbrowser-list%1.png").arg(n));
-    }
-    EXPECT_EQ(listView(w, 2)->headerItem()->text(4), QStringLiteral("Data"));
-    EXPECT_EQ(listView(w, 4)->topLevelItemCount(), 2);
-    EXPECT_EQ(listView(w, 2)->topLevelItemCount(), 35);
-
-    // No site ticked: nothing is imported.
-    env.session.image.clearBank(4);
-    child<QComboBox>(w, "Combo7")->setCurrentIndex(4);
-    child<QPushButton>(w, "selectAll2")->click();
-    child<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("Please select at least one site."));
-    EXPECT_TRUE(env.session.image.isEmptyChannel(4, 1));
-
-    // Ticking a site's row ticks its node, and with it the site's frequencies in tree and list.
-    QTreeWidgetItem *east = rowWithText(listView(w, 4), 1, QStringLiteral("East System"));
-    ASSERT_NE(east, nullptr);
-    east->setCheckState(0, Qt::Checked);
-    QTreeWidgetItem *eastNode = child<QTreeWidget>(w, "TV1")->topLevelItem(0)->child(0);
-    ASSERT_TRUE(eastNode->text(0).startsWith(QStringLiteral("East System  Channels: 15")));
-    EXPECT_EQ(eastNode->checkState(0), Qt::Checked);
-    EXPECT_EQ(eastNode->child(14)->checkState(0), Qt::Checked);
-    EXPECT_EQ(tickedRows(listView(w, 2)), 15);
-    // Unticking a talk group's row unticks its leaf.
-    QTreeWidgetItem *firstTg = listView(w, 1)->topLevelItem(0);
-    firstTg->setCheckState(0, Qt::Unchecked);
-    const int talkgroups = listView(w, 1)->topLevelItemCount();
-    EXPECT_EQ(tickedRows(listView(w, 1)), talkgroups - 1);
-
-    // One site: imported by LCN, no site warning (only the one about more than 100 IDs).
-    env.prompter.shown.clear();
-    child<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("WARNING: You are importing more than 100 trunk id's "
-                                                               "but your scanner can only store 100 TG id's per system!")});
-    const MemoryImage &image = env.session.image;
-    EXPECT_EQ(image.trunkType[4], QStringLiteral("6"));
-    EXPECT_EQ(image.at(4, 1, Frequency), QStringLiteral("0851.3750"));
-    EXPECT_EQ(image.at(4, 15, Trunk), QStringLiteral("1"));
-    EXPECT_TRUE(image.isEmptyChannel(4, 16));
-    EXPECT_EQ(image.idEntries[4][0][0], w->talkgroupRows().value(1).tgDec); // the first row was unticked
-
-    // Both sites: the warning, then the import goes on (the bank question is answered Yes).
-    rowWithText(listView(w, 4), 1, QStringLiteral("West System"))->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(tickedRows(listView(w, 2)), 35);
-    env.prompter.shown.clear();
-    child<QPushButton>(w, "Command2")->click();
-    ASSERT_GE(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].title, QStringLiteral("Edacs/LTR LCN warning"));
-    EXPECT_EQ(env.prompter.shown[0].text,
-              QStringLiteral("Warning: You selected more than one site, your scanner may not trunk this system "
-                             "properly.\rPlease select only one site."));
-    EXPECT_EQ(image.at(4, 1, Frequency), QStringLiteral("0851.2250")); // West's LCN 1 came last
-    EXPECT_EQ(image.at(4, 20, Frequency), QStringLiteral("0853.3500"));
-    w->close();
-}
-
-TEST_F(ImportBrowserTest, AgencyOfTheStateOrCountyBuildsItsTreeAndFillsABank)
-{
-    ImportBrowserWindow *w = open();
-    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
-    child<QPushButton>(w, "LogInBtn")->click();
-    auto *state = child<QComboBox>(w, "CboState");
-    ASSERT_TRUE(waitUntil([&] { return state->count() > 1; }));
-    choose(state, 19);
-    auto *system = child<QComboBox>(w, "CboSystem");
-    ASSERT_TRUE(waitUntil([&] { return system->count() > 1; }));
-    // The state's agencies, without a county.
-    EXPECT_TRUE(child<QRadioButton>(w, "TypeOpt2")->isChecked());
-    EXPECT_EQ(system->itemText(0), QStringLiteral(">>>  Select  <<<"));
-    EXPECT_EQ(system->itemText(system->findData(618)), QStringLiteral("Department of Public Safety"));
-    choose(system, 618);
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done...."); }, 30000));
-    ASSERT_EQ(fake.calls(QStringLiteral("getAgencyInfo")).size(), 1);
-    EXPECT_EQ(fake.calls(QStringLiteral("getAgencyInfo"))[0].intParam(QStringLiteral("aid")), 618);
-    const auto subcatCalls = fake.calls(QStringLiteral("getSubcatFreqs"));
-    ASSERT_EQ(subcatCalls.size(), 2);
-    EXPECT_EQ(subcatCalls[0].intParam(QStringLiteral("scid")), 9011);
-    EXPECT_EQ(subcatCalls[1].intParam(QStringLiteral("scid")), 9012);
-
-    auto *tv1 = child<QTreeWidget>(w, "TV1");
-    // Without talk groups the one tree takes the whole width.
-    EXPECT_FALSE(child<QTreeWidget>(w, "tv2")->isVisible());
-    EXPECT_FALSE(child<QPushButton>(w, "selectAll2")->isVisible());
-    EXPECT_GT(tv1->width(), w->width() * 3 / 4);
-    ASSERT_EQ(tv1->topLevelItemCount(), 1);
-    QTreeWidgetItem *patrol = tv1->topLevelItem(0);
-    EXPECT_EQ(patrol->text(0), QStringLiteral("State Patrol"));
-    ASSERT_EQ(patrol->childCount(), 2);
-    EXPECT_EQ(patrol->child(0)->text(0), QStringLiteral("District 1; Des Moines / 5 Frequencies"));
-    QTreeWidget *list3 = listView(w, 3);
-    ASSERT_EQ(list3->topLevelItemCount(), 10);
-    EXPECT_EQ(list3->topLevelItem(0)->text(4), QStringLiteral("State Patrol/District 1; Des Moines"));
-    EXPECT_EQ(list3->topLevelItem(0)->text(5), QStringLiteral("KAA123"));
-    if (qEnvironmentVariableIsSet("KORVEL_SCREENSHOTS")) {
-        child<QTabWidget>(w, "tabs")->setCurrentWidget(child<QTabWidget>(w, "listTabs"));
-        child<QTabWidget>(w, "listTabs")->setCurrentWidget(list3);
-        w->grab().save(qEnvironmentVariable("KORVEL_SCREENSHOTS") + QStringLiteral("/importbrowser-agency.png"));
-    }
-
-    // Tick one subcategory in the tree, then untick one of its rows in the list.
-    patrol->child(0)->setCheckState(0, Qt::Checked);
-    EXPECT_EQ(tickedRows(list3), 5);
-    QTreeWidgetItem *row = rowWithText(list3, 0, QStringLiteral("155.13"));
-    ASSERT_NE(row, nullptr);
-    row->setCheckState(0, Qt::Unchecked);
-    QTreeWidgetItem *district = patrol->child(0);
-    for (int i = 0; i < district->childCount(); ++i)
-        EXPECT_EQ(district->child(i)->checkState(0),
-                  district->child(i)->text(0).startsWith(QStringLiteral("155.13 ")) ? Qt::Unchecked : Qt::Checked)
-            << district->child(i)->text(0).toStdString();
-    fire(w->findChild<QTimer *>(QStringLiteral("Timer4")));
-    EXPECT_EQ(w->counterText(), QStringLiteral("4 / 10"));
-
-    // Into the empty bank 2, named after the agency.
-    child<QComboBox>(w, "Combo7")->setCurrentIndex(1);
-    child<QPushButton>(w, "Command2")->click();
-    const MemoryImage &image = env.session.image;
-    EXPECT_EQ(image.at(1, 1, Frequency), QStringLiteral("0154.4300"));
-    EXPECT_EQ(image.at(1, 1, PlDpl), QStringLiteral("25"));
-    EXPECT_EQ(image.at(1, 2, Frequency), QStringLiteral("0453.2125"));
-    EXPECT_TRUE(image.isEmptyChannel(1, 5));
-    EXPECT_EQ(image.bankTags[1], QStringLiteral("DepartmentofPubl"));
-    EXPECT_FALSE(env.prompter.texts().contains(QStringLiteral("Bank 2 already holds data. Import into this bank anyway?")));
-    child<QPushButton>(w, "viewSystem")->click();
-    EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://www.radioreference.com/modules.php?name=RR&aid=618")));
-
-    // Choosing an agency again asks the service again.
-    choose(system, 618);
-    ASSERT_TRUE(waitUntil([&] { return fake.calls(QStringLiteral("getSubcatFreqs")).size() == 4; }));
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done...."); }));
-
-    // With a county chosen, "Agencies" lists the county's own.
-    choose(child<QComboBox>(w, "CboCounty"), 841);
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done"); }));
-    child<QRadioButton>(w, "TypeOpt2")->click();
-    EXPECT_EQ(system->count(), 1 + 9);
-    EXPECT_EQ(system->itemText(system->findData(4723)), QStringLiteral("Federal"));
-    w->close();
-}
-
-TEST_F(ImportBrowserTest, StoredLoginConnectsAfterTwoSecondsAndRetriesNineTimesEveryThirty)
-{
-    // The service knows the user but gives no subscription: never logged in.
-    QByteArray noSubscription = FakeService::readFixture(QStringLiteral("dsdneo_user_data.xml"));
-    noSubscription.replace("11-24-2026", "");
-    fake.answerWith(QStringLiteral("getUserData"), noSubscription);
-    const QString noResponse = QStringLiteral("No Response From Web Service.");
-    sessionPasswords.byUser.insert(QStringLiteral("user"), QString::fromLatin1(Password));
-
-    ImportBrowserWindow *w = open();
-    auto *autoConnect = w->findChild<QTimer *>(QStringLiteral("Timer2"));
-    auto *retry = w->findChild<QTimer *>(QStringLiteral("Timer5"));
-    ASSERT_TRUE(autoConnect && retry);
-    EXPECT_TRUE(autoConnect->isActive());
-    EXPECT_TRUE(autoConnect->isSingleShot());
-    EXPECT_EQ(autoConnect->interval(), 2000);
-    EXPECT_FALSE(retry->isActive());
-    EXPECT_EQ(retry->interval(), 30000);
-    EXPECT_TRUE(retry->isSingleShot());
-
-    fire(autoConnect);
-    EXPECT_TRUE(retry->isActive());
-    ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == 1; }));
-    for (int attempt = 1; attempt <= 9; ++attempt) {
-        fire(retry);
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("t5"));
-        EXPECT_TRUE(retry->isActive()) << attempt;
-        ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == attempt + 1; })) << attempt;
-    }
-    EXPECT_EQ(fake.calls(QStringLiteral("getUserData")).size(), 10);
-    // The tenth time-out gives up.
-    fire(retry);
-    EXPECT_FALSE(retry->isActive());
-    EXPECT_EQ(w->statusText(), QStringLiteral("Error, no response from webservice, check firewall/username/password"));
-    waitUntil([] { return false; }, 200);
-    EXPECT_EQ(fake.calls(QStringLiteral("getUserData")).size(), 10);
-    EXPECT_FALSE(w->loggedIn());
-    w->close();
-
-    // A later attempt that logs in ends the ladder.
-    int answered = 0;
-    fake.answerWith(QStringLiteral("getUserData"), [&](const HttpRequest &) {
-        return HttpAnswer{200, ++answered < 3 ? noSubscription : FakeService::readFixture(QStringLiteral("dsdneo_user_data.xml"))};
-    });
-    env.prompter.shown.clear();
-    w = open();
-    retry = w->findChild<QTimer *>(QStringLiteral("Timer5"));
-    fire(w->findChild<QTimer *>(QStringLiteral("Timer2")));
-    ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == 1; }));
-    fire(retry);
-    ASSERT_TRUE(waitUntil([&] { return shownCount(noResponse) == 2; }));
-    fire(retry);
-    ASSERT_TRUE(waitUntil([&] { return w->loggedIn(); }));
-    EXPECT_FALSE(retry->isActive());
-    EXPECT_EQ(answered, 3);
-    ASSERT_TRUE(waitUntil([&] { return child<QComboBox>(w, "CboState")->count() > 1; }));
-    w->close();
-}
-
-TEST_F(ImportBrowserTest, OptionsAndCountryAreKeptTheRegistryWayWithoutThePassword)
-{
-    const QString file = browserStoreFile(env.session.paths);
+    const QStringList lookups{QStringLiteral("getUserData"), QStringLiteral("getTrsFlavor"),
+                              QStringLiteral("getTrsType"),  QStringLiteral("getTrsVoice"),
+                              QStringLiteral("getMode"),     QStringLiteral("getTag")};
+    const struct Case
     {
-        QSettings store(file, QSettings::IniFormat);
-        store.beginGroup(QStringLiteral("settings"));
-        store.setValue(QStringLiteral("pass"), QStringLiteral("OldPlainPwx")); // left by an older version
-        store.setValue(QStringLiteral("country"), QStringLiteral("2x"));
-        store.setValue(QStringLiteral("useroptc5"), QStringLiteral("1x"));
-        store.setValue(QStringLiteral("ccpri"), QStringLiteral("0x"));
-        store.remove(QStringLiteral("useroptc2")); // missing: its default "1x"
-    }
-    ImportBrowserWindow *w = open();
-    EXPECT_EQ(child<QComboBox>(w, "cmb_country")->currentText(), QStringLiteral("Canada"));
-    EXPECT_TRUE(child<QCheckBox>(w, "Check7")->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(w, "Check8_0")->isChecked());
-    EXPECT_TRUE(child<QCheckBox>(w, "Check3")->isChecked());
-    EXPECT_TRUE(child<QLineEdit>(w, "UPassTxt")->text().isEmpty()); // a stored plain password is not taken
-    EXPECT_FALSE(child<QCheckBox>(w, "Check2")->isVisible());       // "Use Tag Filters" stays hidden
-
-    child<QComboBox>(w, "cmb_country")->setCurrentIndex(child<QComboBox>(w, "cmb_country")->findData(16));
-    child<QCheckBox>(w, "Check6")->setChecked(false);
-    child<QCheckBox>(w, "Check8_4")->setChecked(true);
-    w->close();
-    {
-        QSettings store(file, QSettings::IniFormat);
-        store.beginGroup(QStringLiteral("settings"));
-        EXPECT_EQ(store.value(QStringLiteral("user")).toString(), QStringLiteral("userx"));
-        EXPECT_FALSE(store.contains(QStringLiteral("pass")));
-        EXPECT_EQ(store.value(QStringLiteral("country")).toString(), QStringLiteral("16x"));
-        EXPECT_EQ(store.value(QStringLiteral("useroptc2")).toString(), QStringLiteral("1x"));
-        EXPECT_EQ(store.value(QStringLiteral("useroptc3")).toString(), QStringLiteral("0x"));
-        EXPECT_EQ(store.value(QStringLiteral("useroptc5")).toString(), QStringLiteral("1x"));
-        EXPECT_EQ(store.value(QStringLiteral("renslc")).toString(), QStringLiteral("1x"));
-        EXPECT_EQ(store.value(QStringLiteral("ccpri")).toString(), QStringLiteral("0x"));
-        const QString width = store.value(QStringLiteral("window_width")).toString();
-        EXPECT_TRUE(width.endsWith(QLatin1Char('x')));
-        EXPECT_NEAR(width.chopped(1).toInt(), 11595, 15);
-        store.setValue(QStringLiteral("country"), QStringLiteral("999x"));
-    }
-    EXPECT_EQ(BrowserSettings::load(env.session.paths).country, 1);
-}
-
-TEST_F(ImportBrowserTest, WindowKeepsItsWidthAndComesBackWhereItWas)
-{
-    auto px = [](QWidget *w, int twips, bool x) {
-        return qRound(double(twips) * (x ? w->logicalDpiX() : w->logicalDpiY()) / 1440);
-    };
-    BrowserSettings s = BrowserSettings::load(env.session.paths);
-    s.windowLeft = 1500;
-    s.windowTop = 3000;
-    s.windowHeight = 8400;
-    s.save(env.session.paths);
-    ImportBrowserWindow *w = open();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(px(w, 1500, true), px(w, 3000, false)));
-    EXPECT_EQ(w->width(), px(w, 11595, true));
-    EXPECT_EQ(w->height(), px(w, 8400, false));
-
-    // Wider by hand: the width comes back, the new height stays.
-    const int height = w->height() + 10;
-    w->resize(w->width() + 200, height);
-    ASSERT_TRUE(waitUntil([&] { return w->width() == px(w, 11595, true); }, 2000));
-    EXPECT_EQ(w->height(), height);
-    w->move(screen.topLeft() + QPoint(px(w, 900, true), px(w, 600, false)));
-    w->close();
-    s = BrowserSettings::load(env.session.paths);
-    EXPECT_NEAR(s.windowLeft, 900, 15);
-    EXPECT_NEAR(s.windowTop, 600, 15);
-    EXPECT_NEAR(s.windowHeight, 8400 + 150, 15);
-    EXPECT_NEAR(s.windowWidth, 11595, 15);
-
-    // A place off the screen and a height below the least one fall back to the defaults.
-    s.windowLeft = 10 * 1440 * screen.width();
-    s.windowTop = -5;
-    s.windowHeight = 2000;
-    s.save(env.session.paths);
-    w = open();
-    EXPECT_EQ(w->pos(), screen.topLeft() + QPoint(px(w, 100, true), px(w, 100, false)));
-    EXPECT_EQ(w->height(), px(w, 8000, false));
-    w->close();
-}
-
-// Agency, then the county's "Conventional Frequencies": the tree and the import are the
-// county's, under the county's name.
-TEST_F(ImportBrowserTest, CountyAfterAnAgencyShowsAndImportsTheCounty)
-{
-    const QByteArray freqs = FakeService::readLocal(QStringLiteral("subcat_freqs.xml"));
-    ASSERT_FALSE(freqs.isEmpty());
-    fake.answerWith(QStringLiteral("getSubcatFreqs"), [freqs](const HttpRequest &r) {
-        const int scid = r.intParam(QStringLiteral("scid"));
-        QByteArray body = freqs;
-        if (scid == 9011 || scid == 9012) // the agency's subcategories
-            body.replace(">154.43<", ">460.5000<");
-        return HttpAnswer{200, body};
-    });
-    ImportBrowserWindow *w = open();
-    connectAndChooseCounty(w);
-    child<QRadioButton>(w, "TypeOpt1")->click();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done."); }, 30000));
-    const qsizetype countyRows = w->conventionalRows().size();
-    ASSERT_GT(countyRows, 0);
-
-    child<QRadioButton>(w, "TypeOpt2")->click();
-    auto *system = child<QComboBox>(w, "CboSystem");
-    choose(system, 4723);
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done...."); }, 30000));
-    EXPECT_EQ(w->conventionalRows().value(0).freq, QStringLiteral("460.5"));
-    EXPECT_EQ(w->selection().source(), BrowserSelection::Source::Agency);
-
-    child<QRadioButton>(w, "TypeOpt1")->click();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == QStringLiteral("Done."); }, 30000));
-    EXPECT_EQ(w->conventionalRows().size(), countyRows);
-    QStringList shown;
-    for (const auto &r : w->conventionalRows())
-        shown << r.freq;
-    EXPECT_TRUE(shown.contains(QStringLiteral("154.43"))) << shown.join(QLatin1Char(' ')).toStdString();
-    EXPECT_FALSE(shown.contains(QStringLiteral("460.5")));
-    auto *tv1 = child<QTreeWidget>(w, "TV1");
-    ASSERT_GT(tv1->topLevelItemCount(), 0);
-    EXPECT_NE(tv1->topLevelItem(0)->text(0), QStringLiteral("State Patrol"));
-
-    child<QComboBox>(w, "Combo7")->setCurrentIndex(3);
-    child<QPushButton>(w, "selectAll1")->click();
-    child<QPushButton>(w, "Command2")->click();
-    EXPECT_EQ(env.session.image.at(3, 1, Frequency), QStringLiteral("0154.4300"));
-    EXPECT_EQ(env.session.image.bankTags[3], QStringLiteral("Linn"));
-    w->close();
-}
-
-// A cache that holds something else than the description (left by an earlier run behind a
-// hotspot) is replaced from the Service tab.
-TEST_F(ImportBrowserTest, ReloadingTheDescriptionReplacesABadCache)
-{
-    ImportBrowserWindow *w = open();
-    ASSERT_TRUE(QDir().mkpath(environment.cacheFolder));
-    const QString cache = QDir(environment.cacheFolder).filePath(QStringLiteral("RR_Soap.wsdl"));
-    {
-        QFile f(cache);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html><body>Please log in to the hotel WiFi</body></html>\n");
-    }
-    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
-    child<QPushButton>(w, "LogInBtn")->click();
-    // Without a description the first call cannot be made: it ends in the error message.
-    auto failed = [&] {
-        for (const QString &t : env.prompter.texts())
-            if (t.startsWith(QStringLiteral("Oeps, an error occurred: ")))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(waitUntil([&] { return failed() && !w->client().isBusy(); }))
-        << env.prompter.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(w->loggedIn());
-    EXPECT_EQ(fake.wsdlDownloads(), 0);
-
-    child<QPushButton>(w, "reloadDescription")->click();
-    ASSERT_TRUE(waitUntil([&] { return w->loggedIn(); }));
-    EXPECT_EQ(fake.wsdlDownloads(), 1);
-    QFile f(cache);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), FakeService::readLocal(QStringLiteral("rr_rpc.wsdl")) + "\n");
-    w->close();
-}
-
-TEST(PlainHttp, OnlyPlainHttpToAnotherMachineCarriesThePasswordInTheClear)
-{
-    const struct
-    {
-        const char *endpoint;
-        bool clear;
+        const char *what;
+        QString user;
+        QString password;
+        QString endpoint;          // empty: the loopback service
+        bool subscription = true;  // the user data carries an expiry date
+        QStringList shown;         // messages and questions, in order
+        QString lastStatus;
+        bool loggedIn = false;
+        QStringList operations;
     } cases[] = {
-        {"https://api.radioreference.com/soap2/", false}, {"http://api.radioreference.com/soap2/", true},
-        {"HTTP://Example.org/soap2/", true},               {"http://192.168.1.5:8080/soap2/", true},
-        {"http://127.0.0.1:8080/soap2/", false},           {"http://127.0.0.2/soap2/", false},
-        {"http://localhost/soap2/", false},                {"http://[::1]:80/soap2/", false},
-        {"", false},
+        {"no user", QStringLiteral("  "), QStringLiteral("pw"), {}, true,
+         {QStringLiteral("Please enter your radioreference.com username.")}, {}, false, {}},
+        {"no password", QStringLiteral("user"), {}, {}, true,
+         {QStringLiteral("Please enter your radioreference.com password.")}, {}, false, {}},
+        {"plain http to another machine, refused", QStringLiteral("user"), QStringLiteral("pw"),
+         QStringLiteral("http://192.0.2.1/soap2"), true,
+         {plainHttpQuestion(QStringLiteral("http://192.0.2.1/soap2/"))}, QStringLiteral("Not connected."), false, {}},
+        {"no subscription", QStringLiteral("user"), QStringLiteral("pw"), {}, false,
+         {QStringLiteral("No Response From Web Service.")}, {}, false, {QStringLiteral("getUserData")}},
+        {"logged in", QStringLiteral(" user "), QStringLiteral("pw"), {}, true, {},
+         QStringLiteral("Subscription expires on: 11-24-2026"), true, lookups},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(sendsPasswordInTheClear(QLatin1String(c.endpoint)), c.clear) << c.endpoint;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BrowserRig rig;
+        if (!c.subscription) {
+            QByteArray user = FakeService::readFixture(QStringLiteral("dsdneo_user_data.xml"));
+            rig.fake.answerWith(QStringLiteral("getUserData"), user.replace("11-24-2026", ""));
+        }
+        if (!c.endpoint.isEmpty()) {
+            EXPECT_EQ(rig.browser->setEndpoint(c.endpoint), c.endpoint + QLatin1Char('/'));
+            rig.env.prompter.answer(Prompter::No);
+        }
+        rig.browser->setUser(c.user);
+        rig.browser->setPassword(c.password);
+        rig.browser->connectToService();
+        ASSERT_TRUE(waitUntil([&] {
+            const bool over = c.loggedIn ? rig.events.contains(QStringLiteral("lookups"))
+                                         : rig.env.prompter.texts().size() == c.shown.size();
+            return over && !rig.browser->client().isBusy();
+        }));
+        EXPECT_EQ(rig.env.prompter.texts(), c.shown);
+        EXPECT_EQ(rig.statuses.value(rig.statuses.size() - 1), c.lastStatus);
+        EXPECT_EQ(rig.browser->loggedIn(), c.loggedIn);
+        EXPECT_EQ(rig.operations(), c.operations);
+        EXPECT_EQ(rig.events, c.loggedIn ? QStringList({QStringLiteral("loggedIn"), QStringLiteral("lookups")})
+                                         : QStringList());
+        // A login that went through keeps the password (remembered: in the store).
+        EXPECT_EQ(rig.store.entries.value(QStringLiteral("user")), c.loggedIn ? c.password : QString());
+    }
 }
 
-// Connect to another machine over plain http asks first; "No" sends nothing, "Yes" goes on
-// and is not asked again for that address.
-TEST_F(ImportBrowserTest, PlainHttpToAnotherMachineAsksBeforeSendingThePassword)
+TEST(ImportBrowser, AnswersToAnOlderChoiceAreDropped)
 {
-    ImportBrowserWindow *w = open();
-    auto *endpoint = child<QLineEdit>(w, "endpoint");
-    endpoint->setText(QStringLiteral("http://192.0.2.1/soap2/"));
-    Q_EMIT endpoint->editingFinished();
-    child<QLineEdit>(w, "UPassTxt")->setText(QString::fromLatin1(Password));
-    const QString question = plainHttpQuestion(QStringLiteral("http://192.0.2.1/soap2/"));
-    EXPECT_EQ(question, QStringLiteral("The service address http://192.0.2.1/soap2/ is not encrypted (http): your "
-                                       "password would be sent in the clear.\nConnect anyway?"));
-
-    env.prompter.answer(Prompter::No);
-    child<QPushButton>(w, "LogInBtn")->click();
-    ASSERT_EQ(shownCount(question), 1);
-    EXPECT_EQ(env.prompter.shown.last().title, QStringLiteral("Warning"));
-    EXPECT_FALSE(w->client().isBusy());
-    EXPECT_EQ(w->statusText(), QStringLiteral("Not connected."));
-
-    env.prompter.answer(Prompter::Yes);
-    child<QPushButton>(w, "LogInBtn")->click();
-    EXPECT_EQ(shownCount(question), 2);
-    EXPECT_TRUE(w->client().isBusy());
-    child<QPushButton>(w, "cancelTransfer")->click();
-    child<QPushButton>(w, "LogInBtn")->click();
-    EXPECT_EQ(shownCount(question), 2);
-    child<QPushButton>(w, "cancelTransfer")->click();
-    EXPECT_TRUE(waitUntil([&] { return !w->client().isBusy(); }));
-    w->close();
+    const struct Case
+    {
+        const char *what;
+        std::function<void(ImportBrowser &)> act;
+        QString awaited;       // the event that ends the case ("" : nothing in flight)
+        QStringList events;    // what the browser told after logging in
+        QString lastStatus;
+    } cases[] = {
+        {"a county chosen while the state is asked for",
+         [](ImportBrowser &b) {
+             b.chooseState(19);
+             b.chooseCounty(841);
+         },
+         QStringLiteral("county"), {QStringLiteral("county")}, QStringLiteral("Done")},
+        {"the same state twice", [](ImportBrowser &b) {
+             b.chooseState(19);
+             b.chooseState(19);
+         },
+         QStringLiteral("state"), {QStringLiteral("state")}, QStringLiteral("Please select County or Agency")},
+        {"cancelled", [](ImportBrowser &b) {
+             b.chooseState(19);
+             b.cancel();
+         },
+         QString(), {}, QStringLiteral("Cancelled.")},
+        {"the \"Select\" line of the systems chosen while an agency is asked for",
+         [](ImportBrowser &b) {
+             b.chooseSystem(ImportBrowser::AgencyMode, 618);
+             b.chooseSystem(ImportBrowser::AgencyMode, std::nullopt);
+         },
+         QString(), {}, QStringLiteral("Wait retrieving data from database.....")},
+        {"no state: nothing is asked, older answers are dropped",
+         [](ImportBrowser &b) {
+             b.chooseCountry(1, QStringLiteral("USA"));
+             EXPECT_FALSE(b.chooseState(0));
+         },
+         QString(), {}, QStringLiteral("Reading States for Country USA")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BrowserRig rig;
+        ASSERT_TRUE(rig.logIn());
+        rig.events.clear();
+        c.act(*rig.browser);
+        if (c.awaited.isEmpty())
+            ASSERT_TRUE(waitUntil([&] { return !rig.browser->client().isBusy(); }));
+        else
+            ASSERT_TRUE(rig.settle(c.awaited));
+        EXPECT_EQ(rig.events, c.events);
+        EXPECT_EQ(rig.statuses.last(), c.lastStatus);
+    }
 }
 
-} // namespace
+TEST(ImportBrowser, SubcategoriesAreFetchedOneByOneAndTheCountysOnlyOnce)
+{
+    BrowserRig rig;
+    ASSERT_TRUE(rig.logIn());
+    const BrowserSelection &sel = rig.browser->selection();
+
+    // An agency: its categories' subcategories, one call each, in order.
+    rig.browser->chooseSystem(ImportBrowser::AgencyMode, 618);
+    ASSERT_TRUE(rig.settle(QStringLiteral("trees")));
+    const QList<HttpRequest> agencyCalls = rig.fake.calls(QStringLiteral("getSubcatFreqs"));
+    ASSERT_EQ(agencyCalls.size(), 2);
+    EXPECT_EQ(agencyCalls[0].intParam(QStringLiteral("scid")), 9011);
+    EXPECT_EQ(agencyCalls[1].intParam(QStringLiteral("scid")), 9012);
+    EXPECT_EQ(rig.statuses.mid(rig.statuses.size() - 3),
+              QStringList({QStringLiteral("Wait retrieving data from database..... 0%"),
+                           QStringLiteral("Wait retrieving data from database..... 0%"), QStringLiteral("Done....")}));
+    EXPECT_EQ(sel.source(), BrowserSelection::Source::Agency);
+    EXPECT_EQ(sel.conventional.size(), 10);
+    ASSERT_EQ(sel.firstTree().size(), 1);
+    EXPECT_EQ(sel.firstTree()[0].text, QStringLiteral("State Patrol"));
+    EXPECT_EQ(sel.firstTree()[0].children.value(0).text, QStringLiteral("District 1; Des Moines / 5 Frequencies"));
+
+    // The county's frequencies: every subcategory once, the progress by category.
+    rig.browser->chooseState(19);
+    ASSERT_TRUE(rig.settle(QStringLiteral("state")));
+    rig.browser->chooseCounty(841);
+    ASSERT_TRUE(rig.settle(QStringLiteral("county")));
+    rig.events.clear();
+    rig.progress.clear();
+    rig.browser->chooseMode(ImportBrowser::ConventionalMode, true);
+    ASSERT_TRUE(rig.settle(QStringLiteral("trees")));
+    const qsizetype countyCalls = rig.fake.calls(QStringLiteral("getSubcatFreqs")).size() - 2;
+    qsizetype subcats = 0;
+    for (const BrowserSelection::TreeNode &cat : sel.firstTree())
+        subcats += cat.children.size();
+    EXPECT_EQ(countyCalls, subcats);
+    EXPECT_EQ(rig.progress.size(), countyCalls);
+    EXPECT_TRUE(std::is_sorted(rig.progress.begin(), rig.progress.end()));
+    EXPECT_EQ(rig.progress.value(0), 0);
+    EXPECT_EQ(sel.source(), BrowserSelection::Source::County);
+    EXPECT_EQ(sel.sourceName(), QStringLiteral("Linn"));
+
+    // Trunk systems and back: shown again at once, without a call.
+    EXPECT_FALSE(rig.browser->chooseMode(ImportBrowser::TrunkMode, true).isEmpty());
+    EXPECT_EQ(sel.source(), BrowserSelection::Source::None);
+    rig.events.clear();
+    EXPECT_TRUE(rig.browser->chooseMode(ImportBrowser::ConventionalMode, true).isEmpty());
+    EXPECT_EQ(rig.events, QStringList{QStringLiteral("trees")});
+    EXPECT_EQ(rig.statuses.last(), QStringLiteral("Done."));
+    EXPECT_EQ(rig.fake.calls(QStringLiteral("getSubcatFreqs")).size() - 2, countyCalls);
+}
+
+TEST(ImportBrowser, ImportTakesTheSitesTickedOrTheOnlyOneAndWarnsOfSeveralLcnSites)
+{
+    const QString noSite = QStringLiteral("Please select at least one site.");
+    const QString lcnWarning = QStringLiteral("Edacs/LTR LCN warning");
+    const struct Case
+    {
+        const char *what;
+        int sid;
+        QList<int> sitesTicked; // positions in the sites tree
+        QStringList titles;     // of the messages and questions shown
+        bool imported;
+        QString trunkType;
+        int channels;           // EDACS channels sit at their LCNs: two sites share them
+    } cases[] = {
+        {"EDACS, no site ticked", 220, {}, {QString()}, false, {}, 0},
+        {"EDACS, one site", 220, {0}, {}, true, QStringLiteral("6"), 15},
+        {"EDACS, both sites", 220, {0, 1}, {lcnWarning}, true, QStringLiteral("6"), 20},
+        {"NXDN, its only site, not ticked", 12918, {}, {}, true, QStringLiteral("1"), 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        BrowserRig rig;
+        ASSERT_TRUE(rig.logIn());
+        rig.browser->chooseSystem(ImportBrowser::TrunkMode, c.sid);
+        ASSERT_TRUE(rig.settle(QStringLiteral("trees")));
+        EXPECT_EQ(rig.statuses.last(), QStringLiteral("Done..."));
+        const BrowserSelection &sel = rig.browser->selection();
+        ASSERT_EQ(sel.firstTree().size(), 1);
+        const QList<BrowserSelection::TreeNode> &sites = sel.firstTree()[0].children;
+        QSet<QString> ticked;
+        for (int s : c.sitesTicked)
+            ticked += keysUnder(sites.value(s));
+        rig.browser->takeTicks(ticked, {});
+        rig.env.prompter.shown.clear();
+        ImportOptions options;
+        options.name = sel.sourceName();
+        options.primaryControl = options.alternateControl = false; // every site frequency
+
+        rig.browser->importInto(ImportBrowser::TrunkMode, 2, options);
+
+        QStringList titles;
+        for (const auto &shown : rig.env.prompter.shown)
+            titles << shown.title;
+        EXPECT_EQ(titles, c.titles);
+        if (!c.imported) {
+            EXPECT_EQ(rig.env.prompter.texts(), QStringList{noSite});
+            EXPECT_EQ(rig.services.commits, 0);
+            EXPECT_TRUE(rig.env.session.image.isEmptyChannel(2, 1));
+            EXPECT_FALSE(rig.events.contains(QStringLiteral("imported")));
+            continue;
+        }
+        const MemoryImage &image = rig.env.session.image;
+        EXPECT_TRUE(rig.events.contains(QStringLiteral("imported")));
+        EXPECT_EQ(image.trunkType[2], c.trunkType);
+        int channels = 0;
+        for (int ch = 1; ch <= ChannelsPerBank; ++ch)
+            channels += image.isEmptyChannel(2, ch) ? 0 : 1;
+        EXPECT_EQ(channels, c.channels);
+        EXPECT_EQ(image.bankTags[2], sel.sourceName().remove(QLatin1Char(' ')).left(ImportTagLength));
+        EXPECT_TRUE(rig.env.session.doc.modified);
+        EXPECT_EQ(rig.services.commits, 1);
+        EXPECT_EQ(rig.services.modified, 1);
+        EXPECT_TRUE(waitUntil([&] { return rig.services.redraws == 1; }));
+    }
+}
