@@ -2,6 +2,7 @@
 
 #include "panelpoller.h"
 
+#include "core/memoryimage.h"
 #include "core/textfile.h"
 #include "core/values.h"
 
@@ -20,7 +21,7 @@ QString modeText(const PanelState &s)
 
 int channelBank(const PanelState &s)
 {
-    return (parseInt(s.channel) - 1) / 100 + 1;
+    return bankOfAbsolute(parseInt(s.channel)) + 1;
 }
 
 } // namespace

@@ -447,7 +447,7 @@ bool ActivityWidget::channelRecordFlag() const
     const int n = parseInt(m_poller.state().channel);
     if (n < 1 || n > 1000)
         return false;
-    const int bank = (n - 1) / 100;
+    const int bank = bankOfAbsolute(n);
     return m_session.image.at(bank, n - bank * 100, Record) == QLatin1String("1");
 }
 

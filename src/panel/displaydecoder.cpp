@@ -301,7 +301,7 @@ QString panelStatusText(const PanelState &s, const QString &previous)
             text = QStringLiteral("Manual Mode - DCS tone detected - Bank:");
         else
             text = QStringLiteral("Manual Mode - searching subtone - Bank:");
-        return text + QLatin1Char(' ') + QString::number((parseInt(s.channel) - 1) / 100 + 1);
+        return text + QLatin1Char(' ') + QString::number(bankOfAbsolute(parseInt(s.channel)) + 1);
     }
     case 2:
         if (kind == 0)

@@ -4,6 +4,7 @@
 #include "simsearch.h"
 #include "simtrunk.h"
 
+#include "core/memoryimage.h"
 #include "core/values.h"
 
 #include <algorithm>
@@ -369,7 +370,7 @@ std::optional<QByteArray> PanelSimModule::respond(ScannerSimulator &sim, const Q
             return QByteArray("MD22");
         case Mode::TrunkScan:
         case Mode::TrunkSearch: {
-            int bank = m_stop ? (m_stop->channel - 1) / 100 : -1;
+            int bank = m_stop ? bankOfAbsolute(m_stop->channel) : -1;
             if (bank < 0)
                 for (int b = 0; b < 10 && bank < 0; ++b)
                     if (sim.scanBank(b) && sim.trunkType(b) != 0)
@@ -399,7 +400,7 @@ std::optional<QByteArray> PanelSimModule::respond(ScannerSimulator &sim, const Q
     }
     if (cmd == "TB") {
         const int ch = currentChannel(sim);
-        return ch ? QByteArray("TB ") + char('A' + (ch - 1) / 100) : QByteArray("TB -");
+        return ch ? QByteArray("TB ") + char('A' + bankOfAbsolute(ch)) : QByteArray("TB -");
     }
     if (cmd == "IS" || cmd.startsWith("IS ")) {
         if (cmd.size() == 2) {
@@ -543,7 +544,7 @@ void PanelSimModule::key(ScannerSimulator &sim, const QByteArray &key)
 
 void PanelSimModule::channelDisplay(const ScannerSimulator &sim, int n, SimDisplay &out) const
 {
-    const int bank = (n - 1) / 100;
+    const int bank = bankOfAbsolute(n);
     const SimChannel c = sim.channel(n);
     const double t = seconds(sim);
     QByteArray line1 = ("BANK " + QByteArray::number(bank + 1)).leftJustified(8, ' ');
@@ -570,7 +571,7 @@ void PanelSimModule::channelDisplay(const ScannerSimulator &sim, int n, SimDispl
 void PanelSimModule::trunkDisplay(const ScannerSimulator &sim, SimDisplay &out) const
 {
     const int n = m_stop->channel;
-    const int bank = (n - 1) / 100;
+    const int bank = bankOfAbsolute(n);
     const SimChannel c = sim.channel(n);
     const SimTransmission *x = transmission(*m_stop);
     const double t = seconds(sim);
@@ -655,7 +656,7 @@ bool PanelSimModule::displayMode(const ScannerSimulator &sim, SimDisplay &out) c
                 banks[b] = char('0' + (b + 1) % 10);
         if (!list.isEmpty()) {
             const int n = list[int(qint64(std::floor(t * StepsPerSecond)) % list.size())];
-            attributes[6 + (n - 1) / 100] = '#';
+            attributes[6 + bankOfAbsolute(n)] = '#';
         }
         out.setLine(0, m_mode == Mode::TrunkSearch ? "ID SEARCH" : trunk ? "ID SCAN" : "SCAN");
         out.setLine(1, "   SCANNING");

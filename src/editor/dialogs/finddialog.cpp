@@ -1,5 +1,6 @@
 #include "finddialog.h"
 
+#include "core/memoryimage.h"
 #include "core/session.h"
 
 #include <QButtonGroup>
@@ -132,7 +133,7 @@ void FindDialog::findNext()
     if (hit.bank > 0)
         m_bank->setText(QString::number(hit.bank));
     if (showHit) {
-        const int bank = (hit.channel - 1) / 100;
+        const int bank = bankOfAbsolute(hit.channel);
         showHit(bank, hit.channel - bank * 100);
     }
 }
